@@ -1,0 +1,36 @@
+#include "platform/ConfigPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace hv {
+
+QString configFolder() {
+    QString dir = qEnvironmentVariable("VIRADADOZ_CONFIG");
+    if (dir.isEmpty())
+        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("viradadoz");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString defaultProgramRoot() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("viradadoz/dovudivov");
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    QString n = name;
+    n.replace('\\', '/');
+    while (n.startsWith("./"))
+        n = n.mid(2);
+    while (n.startsWith('/'))
+        n = n.mid(1);
+    QString f = folder;
+    f.replace('\\', '/');
+    if (f.isEmpty())
+        return n;
+    if (!f.endsWith('/'))
+        f += '/';
+    return QDir::cleanPath(f + n);
+}
+
+} // namespace hv

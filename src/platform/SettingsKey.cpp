@@ -1,0 +1,104 @@
+#include "platform/SettingsKey.h"
+
+#include "platform/ConfigPaths.h"
+
+#include <QDir>
+
+namespace hv {
+
+// Each value is stored with a type prefix so that a reader can refuse a value
+// of the wrong type, as the registry does.
+static const QString kInt = QStringLiteral("int:");
+static const QString kStr = QStringLiteral("str:");
+static const QString kDate = QStringLiteral("date:");
+
+QString SettingsKey::filePath() { return QDir(configFolder()).filePath("delphi.ini"); }
+
+static QString groupMarker(const QString& key) { return key + QStringLiteral("/.exists"); }
+
+SettingsKey::SettingsKey(const QString& key)
+    : m_s(std::make_unique<QSettings>(filePath(), QSettings::IniFormat)), m_key(key) {}
+
+bool SettingsKey::keyExists(const QString& key) {
+    QSettings s(filePath(), QSettings::IniFormat);
+    return s.contains(groupMarker(key));
+}
+
+void SettingsKey::createKey(const QString& key) {
+    QSettings s(filePath(), QSettings::IniFormat);
+    s.setValue(groupMarker(key), 1);
+    s.sync();
+}
+
+std::unique_ptr<SettingsKey> SettingsKey::open(bool create, const QString& key) {
+    if (!keyExists(key)) {
+        if (!create)
+            return nullptr;
+        createKey(key);
+    }
+    return std::unique_ptr<SettingsKey>(new SettingsKey(key));
+}
+
+// Registry value names are not case-sensitive ("ts" and "TS" are one value).
+QString SettingsKey::k(const QString& name) const { return m_key + '/' + name.toLower(); }
+
+bool SettingsKey::valueExists(const QString& name) const { return m_s->contains(k(name)); }
+
+void SettingsKey::deleteValue(const QString& name) {
+    m_s->remove(k(name));
+    m_s->sync();
+}
+
+std::optional<int> SettingsKey::readInteger(const QString& name) const {
+    const QString v = m_s->value(k(name)).toString();
+    if (!v.startsWith(kInt))
+        return std::nullopt;
+    bool ok = false;
+    const int i = v.mid(kInt.size()).toInt(&ok);
+    return ok ? std::optional<int>(i) : std::nullopt;
+}
+
+std::optional<bool> SettingsKey::readBool(const QString& name) const {
+    const auto i = readInteger(name);
+    if (!i)
+        return std::nullopt;
+    return *i != 0;
+}
+
+std::optional<QString> SettingsKey::readString(const QString& name) const {
+    const QString v = m_s->value(k(name)).toString();
+    if (!v.startsWith(kStr))
+        return std::nullopt;
+    return v.mid(kStr.size());
+}
+
+std::optional<QDate> SettingsKey::readDate(const QString& name) const {
+    const QString v = m_s->value(k(name)).toString();
+    if (!v.startsWith(kDate))
+        return std::nullopt;
+    const QDate d = QDate::fromString(v.mid(kDate.size()), Qt::ISODate);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+void SettingsKey::writeInteger(const QString& name, int value) {
+    m_s->setValue(k(name), kInt + QString::number(value));
+    m_s->sync();
+}
+
+void SettingsKey::writeBool(const QString& name, bool value) { writeInteger(name, value ? 1 : 0); }
+
+void SettingsKey::writeString(const QString& name, const QString& value) {
+    m_s->setValue(k(name), kStr + value);
+    m_s->sync();
+}
+
+void SettingsKey::writeDate(const QString& name, const QDate& value) {
+    m_s->setValue(k(name), kDate + value.toString(Qt::ISODate));
+    m_s->sync();
+}
+
+QString SettingsKey::rawValue(const QString& name) const { return m_s->value(k(name)).toString(); }
+
+void SettingsKey::sync() { m_s->sync(); }
+
+} // namespace hv
