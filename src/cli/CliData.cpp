@@ -1,0 +1,34 @@
+#include "cli/CliData.h"
+
+#include "data/TableIO.h"
+
+namespace hv::cli {
+
+std::unique_ptr<TDM> openData(Context& ctx) {
+    QString error;
+    const auto folders = deriveProgramFolders(&error);
+    if (!folders) {
+        ctx.prompter.message(error, Prompter::Kind::Error);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<TDM>(*folders, ctx.prompter);
+    } catch (const StoreError& e) {
+        ctx.prompter.message(e.message(), Prompter::Kind::Error);
+        return nullptr;
+    }
+}
+
+QJsonValue jsonValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QJsonValue::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Double: return v.toDouble();
+    default: return valueText(v);
+    }
+}
+
+} // namespace hv::cli

@@ -1,0 +1,493 @@
+#include "data/Store.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace hv {
+
+QString quoteIdent(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+static const char* kRefTag = "HV9734";
+
+const TableDef& Store::table(const QString& name) {
+    const TableDef* t = findTable(name);
+    if (!t)
+        throw StoreError(OtherError, QStringLiteral("Unbekannte Tabelle: %1").arg(name), name);
+    return *t;
+}
+
+static QString sqlType(FieldType t) {
+    switch (t) {
+    case FieldType::String:
+    case FieldType::Date: return "TEXT";
+    case FieldType::Float: return "REAL";
+    default: return "INTEGER";
+    }
+}
+
+static QString sqlLiteral(const QVariant& v, FieldType t) {
+    if (t == FieldType::Boolean)
+        return v.toBool() ? "1" : "0";
+    if (t == FieldType::String)
+        return '\'' + v.toString().replace('\'', "''") + '\'';
+    return v.toString();
+}
+
+// Deletions that the data files refuse while detail rows still point at the row.
+struct RefLink {
+    const char* master;
+    const char* masterField;
+    const char* detail;
+    const char* detailField;
+};
+static const RefLink kRefLinks[] = {
+    {"szinnev", "Szinkod", "modul", "Szinkod"},       {"nyitasirany", "Nyitaskod", "modul", "Nyitaskod"},
+    {"modulnev", "Modulkod", "modul", "Modulkod"},    {"modulnev", "Modulkod", "garnitura", "Modulkod"},
+    {"arlista", "BSNR", "modul", "BSNR"},             {"arlista", "BSNR", "modul", "TSBSNR"},
+    {"arlista", "BSNR", "profil", "Bsnr"},            {"arlista", "BSNR", "converter", "REHAU"},
+    {"arlista", "BSNR", "converter", "ACTUAL"},
+};
+
+static QStringList createStatements() {
+    QStringList out;
+    for (const TableDef& t : tableCatalog()) {
+        QStringList cols;
+        for (const FieldDef& f : t.fields) {
+            QString c = quoteIdent(f.name) + ' ' + sqlType(f.type);
+            if (f.type == FieldType::AutoInc)
+                c += " PRIMARY KEY AUTOINCREMENT";
+            if (f.required)
+                c += " NOT NULL";
+            if (f.defaultValue.isValid())
+                c += " DEFAULT " + sqlLiteral(f.defaultValue, f.type);
+            cols << c;
+        }
+        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(t.sqlName), cols.join(", "));
+        for (const IndexDef& i : t.indexes) {
+            QStringList fs;
+            for (const QString& f : i.fields)
+                fs << quoteIdent(f) + (i.caseInsensitive ? " COLLATE NOCASE" : "");
+            out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(i.unique ? "UNIQUE " : "", quoteIdent(t.sqlName + "_" + i.name), quoteIdent(t.sqlName),
+                            fs.join(", "));
+        }
+    }
+    for (const RefLink& l : kRefLinks) {
+        const QString name = QStringLiteral("ref_%1_%2_%3").arg(l.master, l.detail, l.detailField);
+        const QString cond = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = OLD.%3)")
+                                 .arg(quoteIdent(l.detail), quoteIdent(l.detailField), quoteIdent(l.masterField));
+        out << QStringLiteral("CREATE TRIGGER %1_del BEFORE DELETE ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, '%4 %5'); END")
+                   .arg(name, quoteIdent(l.master), cond, kRefTag, l.detail);
+        out << QStringLiteral("CREATE TRIGGER %1_upd BEFORE UPDATE OF %2 ON %3 WHEN OLD.%2 IS NOT NEW.%2 AND %4 "
+                              "BEGIN SELECT RAISE(ABORT, '%5 %6'); END")
+                   .arg(name, quoteIdent(l.masterField), quoteIdent(l.master), cond, kRefTag, l.detail);
+    }
+    return out;
+}
+
+QString schemaSql() { return createStatements().join(";\n") + ";\n"; }
+
+std::unique_ptr<Store> Store::open(const QString& dataFolder) {
+    if (!QFileInfo(dataFolder).isDir())
+        throw StoreError(OtherError, QStringLiteral("Der Datenordner fehlt: %1").arg(dataFolder));
+    std::unique_ptr<Store> s(new Store);
+    s->m_path = QDir(dataFolder).filePath(fileName());
+    try {
+        s->m_db = std::make_unique<SQLite::Database>(s->m_path.toStdString(),
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        s->m_db->exec("PRAGMA journal_mode=WAL");
+        s->m_db->exec("PRAGMA synchronous=FULL");
+        s->m_db->exec("PRAGMA foreign_keys=ON");
+        s->m_db->setBusyTimeout(2000);
+        // A damaged file often opens fine and fails on the first read.
+        const std::string check = s->m_db->execAndGet("PRAGMA quick_check").getString();
+        if (check != "ok")
+            throw StoreError(OtherError, QString::fromStdString(check));
+        s->migrate();
+    } catch (const StoreError& e) {
+        throw StoreError(e.code(), QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")
+                                       .arg(s->m_path, e.message()));
+    } catch (const std::exception& e) {
+        throw StoreError(OtherError, QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")
+                                         .arg(s->m_path, QString::fromUtf8(e.what())));
+    }
+    return s;
+}
+
+Store::~Store() = default;
+
+void Store::migrate() {
+    const int version = m_db->execAndGet("PRAGMA user_version").getInt();
+    if (version > SchemaVersion)
+        throw StoreError(OtherError, QStringLiteral("Der Datenbestand stammt von einer neueren Programmversion "
+                                                    "(Schema %1, dieses Programm kennt %2).")
+                                         .arg(version)
+                                         .arg(SchemaVersion));
+    if (version == SchemaVersion)
+        return;
+    // Numbered migrations: each brings the schema from version n-1 to n.
+    SQLite::Transaction tx(*m_db);
+    if (version < 1) {
+        for (const QString& sql : createStatements())
+            m_db->exec(sql.toStdString());
+    }
+    m_db->exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion).toStdString());
+    tx.commit();
+}
+
+// ---- values ------------------------------------------------------------------
+
+QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    auto bad = [&](const QString& why) -> StoreError {
+        return StoreError(OtherError, QStringLiteral("%1.%2: %3").arg(t.sqlName, f.name, why), t.sqlName, f.name);
+    };
+    switch (f.type) {
+    case FieldType::String: {
+        QString s = v.toString();
+        if (s.trimmed().isEmpty())
+            return {};
+        if (f.upperCase)
+            s = s.toUpper();
+        if (f.size > 0 && s.size() > f.size)
+            throw StoreError(TextTooLong,
+                             QStringLiteral("Der Text \"%1\" ist für das Feld %2.%3 zu lang (höchstens %4 Zeichen).")
+                                 .arg(s, t.sqlName, f.name)
+                                 .arg(f.size),
+                             t.sqlName, f.name);
+        return s;
+    }
+    case FieldType::Boolean: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s.isEmpty())
+                return {};
+            if (s == "true" || s == "1" || s == "yes" || s == "ja" || s == "igen")
+                return true;
+            if (s == "false" || s == "0" || s == "no" || s == "nein" || s == "nem")
+                return false;
+            throw bad(QStringLiteral("\"%1\" ist kein Wahrheitswert").arg(v.toString()));
+        }
+        return v.toBool();
+    }
+    case FieldType::Date: {
+        QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return {};
+        if (!d.isValid())
+            throw bad(QStringLiteral("\"%1\" ist kein Datum").arg(v.toString()));
+        return d;
+    }
+    case FieldType::Float: {
+        bool ok = true;
+        double d;
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            d = s.toDouble(&ok);
+        } else {
+            d = v.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(d))
+            throw bad(QStringLiteral("\"%1\" ist keine Zahl").arg(v.toString()));
+        if (f.maximum && d > *f.maximum)
+            throw StoreError(ValueTooLarge,
+                             QStringLiteral("Der Wert %1 ist für das Feld %2.%3 zu groß (höchstens %4).")
+                                 .arg(d)
+                                 .arg(t.sqlName, f.name)
+                                 .arg(*f.maximum),
+                             t.sqlName, f.name);
+        return d;
+    }
+    default: {
+        bool ok = true;
+        qlonglong i;
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return {};
+            i = s.toLongLong(&ok);
+        } else if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            ok = std::isfinite(d) && d == std::floor(d);
+            i = qlonglong(d);
+        } else {
+            i = v.toLongLong(&ok);
+        }
+        const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
+        const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
+        if (!ok)
+            throw bad(QStringLiteral("\"%1\" ist keine ganze Zahl").arg(v.toString()));
+        if (i < lo || i > hi || (f.maximum && double(i) > *f.maximum))
+            throw StoreError(ValueTooLarge,
+                             QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs des Feldes %2.%3.")
+                                 .arg(i)
+                                 .arg(t.sqlName, f.name),
+                             t.sqlName, f.name);
+        return f.type == FieldType::Smallint || f.type == FieldType::Integer || f.type == FieldType::AutoInc
+                   ? QVariant(int(i))
+                   : QVariant(i);
+    }
+    }
+}
+
+Row Store::newRow(const TableDef& t) {
+    Row r;
+    for (const FieldDef& f : t.fields)
+        if (f.defaultValue.isValid())
+            r.values.insert(f.name, f.defaultValue);
+    return r;
+}
+
+static void bindValue(SQLite::Statement& st, int index, const QVariant& v, FieldType t) {
+    if (!v.isValid() || v.isNull()) {
+        st.bind(index);
+        return;
+    }
+    switch (t) {
+    case FieldType::String: st.bind(index, v.toString().toStdString()); break;
+    case FieldType::Date: st.bind(index, v.toDate().toString(Qt::ISODate).toStdString()); break;
+    case FieldType::Float: st.bind(index, v.toDouble()); break;
+    case FieldType::Boolean: st.bind(index, v.toBool() ? 1 : 0); break;
+    default: st.bind(index, static_cast<int64_t>(v.toLongLong())); break;
+    }
+}
+
+static void bindAny(SQLite::Statement& st, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        st.bind(index);
+    else if (v.typeId() == QMetaType::Double)
+        st.bind(index, v.toDouble());
+    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
+        st.bind(index, static_cast<int64_t>(v.toLongLong()));
+    else
+        st.bind(index, v.toString().toStdString());
+}
+
+static QVariant readValue(SQLite::Column c, FieldType t) {
+    if (c.isNull())
+        return {};
+    switch (t) {
+    case FieldType::String: return QString::fromUtf8(c.getText());
+    case FieldType::Date: return QDate::fromString(QString::fromUtf8(c.getText()), Qt::ISODate);
+    case FieldType::Float: return c.getDouble();
+    case FieldType::Boolean: return c.getInt() != 0;
+    default: return c.getInt();
+    }
+}
+
+// ---- errors ------------------------------------------------------------------
+
+void rethrowAsStoreError(const std::exception& e, const QString& table) {
+    if (const auto* se = dynamic_cast<const StoreError*>(&e))
+        throw *se;
+    const QString what = QString::fromUtf8(e.what());
+    int code = OtherError;
+    if (const auto* sq = dynamic_cast<const SQLite::Exception*>(&e)) {
+        const int ext = sq->getExtendedErrorCode();
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            code = KeyViolation;
+        else if (ext == SQLITE_CONSTRAINT_NOTNULL)
+            code = RequiredMissing;
+        else if (what.contains(QLatin1String(kRefTag)) || ext == SQLITE_CONSTRAINT_FOREIGNKEY)
+            code = DetailRowsExist;
+    }
+    QString field;
+    const int colon = what.lastIndexOf(':');
+    if (code == RequiredMissing && colon > 0)
+        field = what.mid(colon + 1).trimmed().section('.', -1);
+    throw StoreError(code, what, table, field);
+}
+
+// ---- reading -----------------------------------------------------------------
+
+QList<Row> Store::select(const TableDef& t, const QString& where, const QVariantList& binds,
+                         const QStringList& orderBy) const {
+    QStringList cols{"rowid"};
+    for (const FieldDef& f : t.fields)
+        cols << quoteIdent(f.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), quoteIdent(t.sqlName));
+    if (!where.isEmpty())
+        sql += " WHERE " + where;
+    QStringList order;
+    for (const QString& o : orderBy.isEmpty() ? t.orderBy : orderBy)
+        order << quoteIdent(o);
+    order << "rowid";
+    sql += " ORDER BY " + order.join(',');
+    QList<Row> out;
+    try {
+        SQLite::Statement st(*m_db, sql.toStdString());
+        for (int i = 0; i < binds.size(); ++i)
+            bindAny(st, i + 1, binds[i]);
+        while (st.executeStep()) {
+            Row r;
+            r.rowid = st.getColumn(0).getInt64();
+            r.values.reserve(t.fields.size());
+            for (int i = 0; i < t.fields.size(); ++i)
+                r.values.insert(t.fields[i].name, readValue(st.getColumn(i + 1), t.fields[i].type));
+            out.append(std::move(r));
+        }
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+    return out;
+}
+
+QList<Row> Store::select(const QString& tableName, const QString& where, const QVariantList& binds,
+                         const QStringList& orderBy) const {
+    return select(table(tableName), where, binds, orderBy);
+}
+
+std::optional<Row> Store::findFirst(const QString& tableName, const QString& field, const QVariant& value) const {
+    const TableDef& t = table(tableName);
+    const QString f = t.canonicalField(field);
+    if (f.isEmpty())
+        throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, field), t.sqlName);
+    const auto rows = select(t, quoteIdent(f) + " = ?", {value});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<Row> Store::byRowid(const QString& tableName, qint64 rowid) const {
+    const auto rows = select(table(tableName), "rowid = ?", {rowid});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+int Store::count(const QString& tableName) const {
+    const TableDef& t = table(tableName);
+    try {
+        return m_db->execAndGet(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(t.sqlName)).toStdString())
+            .getInt();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+// ---- writing -----------------------------------------------------------------
+
+qint64 Store::insert(const QString& tableName, Row row) {
+    const TableDef& t = table(tableName);
+    QStringList cols, marks;
+    QList<const FieldDef*> fs;
+    QVariantList vals;
+    for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it) {
+        const FieldDef* f = t.field(it.key());
+        if (!f)
+            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, it.key()), t.sqlName);
+        QVariant v = normalise(t, *f, it.value());
+        // A blank value of a field with a default takes the default, as a new record does.
+        if (v.isNull() && f->defaultValue.isValid())
+            continue;
+        if (v.isNull() && f->type == FieldType::AutoInc)
+            continue;
+        cols << quoteIdent(f->name);
+        marks << "?";
+        fs << f;
+        vals << v;
+    }
+    const QString sql = cols.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(t.sqlName))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quoteIdent(t.sqlName), cols.join(','), marks.join(','));
+    try {
+        SQLite::Statement st(*m_db, sql.toStdString());
+        for (int i = 0; i < vals.size(); ++i)
+            bindValue(st, i + 1, vals[i], fs[i]->type);
+        st.exec();
+        touch(t.sqlName);
+        return m_db->getLastInsertRowid();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+void Store::update(const QString& tableName, const Row& row) {
+    const TableDef& t = table(tableName);
+    QStringList sets;
+    QList<const FieldDef*> fs;
+    QVariantList vals;
+    for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it) {
+        const FieldDef* f = t.field(it.key());
+        if (!f)
+            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, it.key()), t.sqlName);
+        sets << quoteIdent(f->name) + "=?";
+        fs << f;
+        vals << normalise(t, *f, it.value());
+    }
+    if (sets.isEmpty())
+        return;
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(t.sqlName), sets.join(','));
+    try {
+        SQLite::Statement st(*m_db, sql.toStdString());
+        for (int i = 0; i < vals.size(); ++i)
+            bindValue(st, i + 1, vals[i], fs[i]->type);
+        st.bind(int(vals.size()) + 1, static_cast<int64_t>(row.rowid));
+        st.exec();
+        touch(t.sqlName);
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+void Store::remove(const QString& tableName, qint64 rowid) {
+    const TableDef& t = table(tableName);
+    try {
+        SQLite::Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(t.sqlName)).toStdString());
+        st.bind(1, static_cast<int64_t>(rowid));
+        st.exec();
+        touch(t.sqlName);
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+void Store::emptyTable(const QString& tableName) {
+    const TableDef& t = table(tableName);
+    try {
+        m_db->exec(QStringLiteral("DELETE FROM %1").arg(quoteIdent(t.sqlName)).toStdString());
+        touch(t.sqlName);
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+// ---- transactions --------------------------------------------------------------
+
+Store::Transaction::Transaction(Store& s) : m_s(s) {
+    // Nested transactions join the outer one: the whole operation commits or rolls back together.
+    m_outer = s.m_txDepth == 0;
+    if (m_outer)
+        s.m_db->exec("BEGIN IMMEDIATE");
+    ++s.m_txDepth;
+}
+
+Store::Transaction::~Transaction() {
+    --m_s.m_txDepth;
+    if (!m_done && m_outer) {
+        try {
+            m_s.m_db->exec("ROLLBACK");
+        } catch (...) {
+        }
+        // Cached rows may reflect rolled-back writes.
+        for (auto it = m_s.m_generations.begin(); it != m_s.m_generations.end(); ++it)
+            ++it.value();
+    }
+}
+
+void Store::Transaction::commit() {
+    if (m_outer)
+        m_s.m_db->exec("COMMIT");
+    m_done = true;
+}
+
+} // namespace hv

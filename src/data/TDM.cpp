@@ -1,0 +1,349 @@
+#include "data/TDM.h"
+
+#include <QDir>
+
+namespace hv {
+
+TDM::TDM(const ProgramFolders& folders, Prompter& prompter)
+    : m_folders(folders), m_prompter(&prompter), m_store(Store::open(folders.dataFolder())) {}
+
+TDM::~TDM() = default;
+
+void TDM::invalidateCaches() {
+    m_caches.clear();
+    m_articles.clear();
+    m_rabat.clear();
+    m_articleGen = m_rabatGen = m_taroloGen = ~0ull;
+}
+
+// ---- settings row ---------------------------------------------------------------
+
+Row TDM::tarolo() {
+    const quint64 gen = m_store->generation("tarolo");
+    if (gen != m_taroloGen) {
+        const auto rows = m_store->select("tarolo");
+        m_tarolo = rows.isEmpty() ? Store::newRow(*findTable("tarolo")) : rows.first();
+        m_taroloGen = gen;
+    }
+    return m_tarolo;
+}
+
+bool TDM::postTarolo(const QVariantHash& changes) {
+    Row r = tarolo();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        r.set(findTable("tarolo")->canonicalField(it.key()), it.value());
+    Row onlyChanges;
+    onlyChanges.rowid = r.rowid;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        onlyChanges.set(findTable("tarolo")->canonicalField(it.key()), it.value());
+    if (r.rowid == 0)
+        return post("Tbltarol", r);
+    return post("Tbltarol", onlyChanges);
+}
+
+PriceSettings TDM::priceSettings() {
+    const Row t = tarolo();
+    return {t.value("Grupp5").toDouble(), t.value("Grupp1").toDouble(), t.value("Arfolyam").toDouble()};
+}
+
+// ---- caches ---------------------------------------------------------------------
+
+static std::optional<int> optInt(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+static std::optional<double> optDouble(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
+const Article* TDM::article(const QString& bsnr) {
+    const quint64 gen = m_store->generation("arlista");
+    if (gen != m_articleGen) {
+        m_articles.clear();
+        m_articleGen = gen;
+    }
+    auto it = m_articles.find(bsnr);
+    if (it == m_articles.end()) {
+        const auto row = m_store->findFirst("arlista", "BSNR", bsnr);
+        std::optional<Article> a;
+        if (row) {
+            const auto& v = row->values;
+            a = Article{v.value("BSNR").toString(),   v.value("ARTIKEL").toString(),   v.value("BEZEICHN").toString(),
+                        v.value("Nemet").toString(),  v.value("Szerb").toString(),     v.value("BSNR2").toString(),
+                        optInt(v.value("PE")),        optInt(v.value("Kpe")),          optInt(v.value("Grupp")),
+                        optDouble(v.value("PREIS")),  optDouble(v.value("Epreis")),    optDouble(v.value("Fpreis")),
+                        optDouble(v.value("Kpreis"))};
+        }
+        it = m_articles.insert(bsnr, a);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+std::optional<double> TDM::groupDiscount(const std::optional<int>& pg) {
+    if (!pg)
+        return std::nullopt;
+    const quint64 gen = m_store->generation("rabat");
+    if (gen != m_rabatGen) {
+        m_rabat.clear();
+        m_rabatGen = gen;
+    }
+    auto it = m_rabat.find(*pg);
+    if (it == m_rabat.end()) {
+        const auto row = m_store->findFirst("rabat", "PG", *pg);
+        it = m_rabat.insert(*pg, row ? optDouble(row->value("Rab")) : std::nullopt);
+    }
+    return *it;
+}
+
+std::optional<Row> TDM::cachedRow(const QString& table, const QString& keyField, const QVariant& key) {
+    CacheEntry& c = m_caches[table + '|' + keyField];
+    const quint64 gen = m_store->generation(table);
+    if (c.gen != gen) {
+        c.rows.clear();
+        c.gen = gen;
+    }
+    const QString k = key.toString();
+    auto it = c.rows.find(k);
+    if (it == c.rows.end())
+        it = c.rows.insert(k, m_store->findFirst(table, keyField, key));
+    return *it;
+}
+
+// ---- field values ---------------------------------------------------------------
+
+QString TDM::resultFieldFor(const LookupDef& l) const {
+    if (!l.language)
+        return l.resultField;
+    return l.languageFields.value(m_language == 0 ? 0 : m_language == 1 ? 1 : 2);
+}
+
+QVariant TDM::lookupByKey(const QString& targetDataset, const QString& targetKey, const QVariant& key,
+                          const QString& resultField) {
+    if (key.isNull())
+        return {};
+    const DatasetDef* target = findDataset(targetDataset);
+    if (!target)
+        return {};
+    const auto row = cachedRow(target->table, targetKey, key);
+    if (!row)
+        return {};
+    return value(*target, *row, resultField);
+}
+
+QVariant TDM::lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row) {
+    const TableDef* t = findTable(ds.table);
+    const QString keyField = t ? t->canonicalField(l.keyField) : l.keyField;
+    return lookupByKey(l.targetDataset, l.targetKey, row.value(keyField), resultFieldFor(l));
+}
+
+QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) {
+    const TableDef* t = findTable(ds.table);
+    if (t) {
+        const QString f = t->canonicalField(field);
+        if (!f.isEmpty() && (ds.fields.isEmpty() || ds.fields.contains(f, Qt::CaseInsensitive)))
+            return row.value(f);
+    }
+    if (const LookupDef* l = ds.lookup(field))
+        return lookupValue(ds, *l, row);
+    if (ds.hasCalc(field)) {
+        if (ds.name == "Tblarlista") {
+            const auto v = TblarlistaCalcFields(optDouble(row.value("PREIS")), priceSettings());
+            return v ? QVariant(*v) : QVariant();
+        }
+        const auto p = priceOf(row.value(ds.table == "keszlet" ? "Bsnr" : "BSNR").toString(),
+                               row.value("Darab").toDouble(), ds.name == "Tblkeszlet");
+        if (!p)
+            return {};
+        const QString f = field.toLower();
+        if (f == "ar")
+            return p->ar;
+        if (f == "ar2")
+            return p->ar2;
+        if (f == "ear")
+            return p->ear;
+        if (f == "ear2")
+            return p->ear2;
+        if (f == "gew")
+            return p->gew ? QVariant(*p->gew) : QVariant();
+    }
+    return {};
+}
+
+QList<Row> TDM::rows(const QString& dataset, const QString& where, const QVariantList& binds) {
+    const DatasetDef* ds = findDataset(dataset);
+    if (!ds)
+        throw StoreError(OtherError, QStringLiteral("Unbekannter Datensatz: %1").arg(dataset));
+    return m_store->select(*findTable(ds->table), where, binds, ds->orderBy);
+}
+
+// ---- prices ---------------------------------------------------------------------
+
+std::optional<LinePrice> TDM::priceOf(const QString& bsnr, double n, bool stock) {
+    const Article* a = article(bsnr);
+    return TblreszosszCalcFields(a, a ? groupDiscount(a->Grupp) : std::nullopt, n, priceSettings(), stock);
+}
+
+std::optional<LinePrice> TDM::calcLine(const QString& dataset, const Row& row) {
+    const bool stock = dataset.compare("Tblkeszlet", Qt::CaseInsensitive) == 0;
+    const QString bsnr = row.value(stock ? "Bsnr" : "BSNR").toString();
+    auto p = priceOf(bsnr, row.value("Darab").toDouble(), stock);
+    if (p || stock)
+        return p;
+    const DatasetDef* ds = findDataset(dataset);
+    const QString qty = OpeningSavedOrder ? SavedOrderQuantityText : row.value("Darab").toString();
+    m_prompter->message(QStringLiteral("%1:  Hibás BSNR kód!\n%2\n%3  ->  %4\nAz alkatrész automatikusan törlődik!")
+                            .arg(ds ? ds->name : dataset, bsnr, ManualCurrentBsnr, qty),
+                        Prompter::Kind::Warning);
+    if (ds && row.rowid != 0) {
+        try {
+            m_store->remove(ds->table, row.rowid);
+        } catch (const StoreError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- error handlers ---------------------------------------------------------------
+
+TDM::ErrorAction TDM::TblarlistaPostError(const QString& dataset, const StoreError& e) {
+    if (e.code() == KeyViolation) {
+        m_prompter->message(dataset + " Diese artikel ist schon!", Prompter::Kind::Warning);
+        return ErrorAction::Abort;
+    }
+    if (e.code() == RequiredMissing) {
+        m_prompter->message(" Bitte füllen Sie diese field aus!", Prompter::Kind::Warning);
+        return ErrorAction::Abort;
+    }
+    m_prompter->message(e.message(), Prompter::Kind::Error);
+    return ErrorAction::Fail;
+}
+
+TDM::ErrorAction TDM::TblmodulkarbDeleteError(const QString&, const StoreError& e) {
+    if (e.code() == DetailRowsExist) {
+        m_prompter->message("Nem törölhető, hivatozási kapcsolat miatt!", Prompter::Kind::Warning);
+        return ErrorAction::Abort;
+    }
+    m_prompter->message(e.message(), Prompter::Kind::Error);
+    return ErrorAction::Fail;
+}
+
+bool TDM::TblmodulBeforeDelete(const QString&) {
+    if (m_prompter->askYesNo("Möchten Sie es löschen?")) {
+        DeletionFlag = 1;
+        return true;
+    }
+    DeletionFlag = 0;
+    return false;
+}
+
+static bool isOneOf(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool TDM::post(const QString& dataset, Row& row) {
+    const DatasetDef* ds = findDataset(dataset);
+    if (!ds)
+        throw StoreError(OtherError, QStringLiteral("Unbekannter Datensatz: %1").arg(dataset));
+    const bool inserting = row.rowid == 0;
+    // TblmanualBeforePost: only catalogue articles may go into the manual list.
+    if (isOneOf(ds->name, {"Tblmanual"})) {
+        const QString bsnr = row.value("BSNR").toString().trimmed().toUpper();
+        if (!bsnr.isEmpty() && !article(bsnr)) {
+            m_prompter->message("Hibás kód!", Prompter::Kind::Warning);
+            return false;
+        }
+    }
+    if (isOneOf(ds->name, {"Tblreszossz"}) && !inserting)
+        PartialChanged = true; // TblreszosszBeforeEdit
+    if (isOneOf(ds->name, {"tblkigyujt"}) && !inserting)
+        OrderListChanged = true; // tblkigyujtAfterPost, bound to before-edit
+    try {
+        Store::Transaction tx(*m_store);
+        if (inserting) {
+            Row full = Store::newRow(*findTable(ds->table));
+            for (auto it = row.values.begin(); it != row.values.end(); ++it)
+                full.values.insert(findTable(ds->table)->canonicalField(it.key()), it.value());
+            row.rowid = m_store->insert(ds->table, full);
+        } else {
+            m_store->update(ds->table, row);
+        }
+        // TblprofilAfterInsert: a new converter position gets a row in every profile's data sheet.
+        if (isOneOf(ds->name, {"Tblprofil"}) && ProfileRowsPending) {
+            const auto conv = m_store->select("converter");
+            const QVariant pos = conv.isEmpty() ? QVariant() : conv.last().value("Sorsz");
+            for (const Row& p : m_store->select("profilnev", {}, {}, {"Sorsz"})) {
+                Row r;
+                r.set("Ind", p.value("Sorsz"));
+                r.set("Sorsz", pos);
+                r.set("Bsnr", "*");
+                m_store->insert("profil", r);
+            }
+            ProfileRowsPending = false;
+        }
+        tx.commit();
+    } catch (const StoreError& e) {
+        if (inserting)
+            row.rowid = 0;
+        if (isOneOf(ds->name, {"Tblmkapcs"}))
+            TblmodulkarbDeleteError(ds->name, e);
+        else
+            TblarlistaPostError(ds->name, e);
+        return false;
+    }
+    if (isOneOf(ds->name, {"Tblreszossz"})) {
+        if (inserting)
+            PartialRowInserted = true; // TblreszosszAfterInsert
+        PartialRowInserted = false;    // TblreszosszAfterPost
+        PartialChanged = true;
+    }
+    return true;
+}
+
+bool TDM::deleteRow(const QString& dataset, qint64 rowid) {
+    const DatasetDef* ds = findDataset(dataset);
+    if (!ds)
+        throw StoreError(OtherError, QStringLiteral("Unbekannter Datensatz: %1").arg(dataset));
+    if (isOneOf(ds->name, {"Tblmodul", "Tblarlista", "Tblgarnitur", "Tbltarol", "Tblmodulnev", "Tblmodulkarb",
+                           "Tblvevo"}) &&
+        !TblmodulBeforeDelete(ds->name))
+        return false;
+    try {
+        Store::Transaction tx(*m_store);
+        const auto row = m_store->byRowid(ds->table, rowid);
+        // TblprofilBeforeDelete: the position goes from every profile's data sheet.
+        if (row && isOneOf(ds->name, {"Tblprofil"}))
+            for (const Row& p : m_store->select("profil", "\"Sorsz\" = ?", {row->value("Sorsz")}))
+                m_store->remove("profil", p.rowid);
+        // TblprofineveBeforeDelete: the profile's data sheet goes with it.
+        if (row && isOneOf(ds->name, {"Tblprofineve"}))
+            for (const Row& p : m_store->select("profil", "\"Ind\" = ?", {row->value("Sorsz")}))
+                m_store->remove("profil", p.rowid);
+        m_store->remove(ds->table, rowid);
+        // tbltipusAfterDelete: the working record points at the first type.
+        if (isOneOf(ds->name, {"tbltipus"})) {
+            const auto types = m_store->select("tipus");
+            if (!types.isEmpty()) {
+                Row t = tarolo();
+                if (t.rowid != 0) {
+                    Row ch;
+                    ch.rowid = t.rowid;
+                    ch.set("Kod", types.first().value("Tipuskod"));
+                    m_store->update("tarolo", ch);
+                }
+            }
+        }
+        tx.commit();
+    } catch (const StoreError& e) {
+        if (isOneOf(ds->name, {"Tblarlista", "Tblszin", "Tblnyitas", "Tblmodulnev", "Tblmodulkarb", "Tblvevo",
+                               "Tblrendel", "tblrkapcs", "Tblmkapcs"}))
+            TblmodulkarbDeleteError(ds->name, e);
+        else
+            m_prompter->message(e.message(), Prompter::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace hv

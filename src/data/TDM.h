@@ -1,0 +1,113 @@
+#pragma once
+
+#include "data/Datasets.h"
+#include "data/Pricing.h"
+#include "data/Store.h"
+#include "platform/Aliases.h"
+#include "platform/Prompter.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+namespace hv {
+
+// The data module: owns the store of the current data set, resolves lookup
+// and calculated fields of the named datasets, translates database errors
+// into the program's messages and holds the flags the windows share.
+class TDM {
+public:
+    // Opens the store of the data folder `folders.dataFolder()`.
+    // Throws StoreError with a clear message when it cannot be opened.
+    TDM(const ProgramFolders& folders, Prompter& prompter);
+    ~TDM();
+
+    Store& store() { return *m_store; }
+    const ProgramFolders& folders() const { return m_folders; }
+    Prompter& prompter() { return *m_prompter; }
+    void setPrompter(Prompter& p) { m_prompter = &p; }
+
+    // ---- shared flags ----
+    int GearMask = 0; // cleared when the data module is created
+    bool PartialRowInserted = false;
+    bool ProfileRowsPending = false;
+    bool PartialChanged = false;
+    bool OrderListChanged = false;
+    bool TotalsOnPost = false;
+    bool OpeningSavedOrder = false;
+    // The maintenance window's deletion flag (1 after a confirmed deletion).
+    int DeletionFlag = 0;
+    // Quantity text of the stored-order line being copied (read while OpeningSavedOrder).
+    QString SavedOrderQuantityText;
+    // Current BSNR of the manual list, shown in the price failure message.
+    QString ManualCurrentBsnr;
+
+    // Description language: 0 Hungarian, 1 German, other Serbian.
+    int language() const { return m_language; }
+    void setLanguage(int l) { m_language = l; }
+
+    // ---- settings row (tarolo.DB: exactly one row) ----
+    Row tarolo();
+    // Writes the given fields into the settings row; false (after the
+    // translated message) when the store refuses.
+    bool postTarolo(const QVariantHash& changes);
+    PriceSettings priceSettings();
+
+    // ---- cached lookups ----
+    const Article* article(const QString& bsnr);
+    std::optional<double> groupDiscount(const std::optional<int>& pg);
+
+    // Value of a stored, lookup or calculated field of a dataset row.
+    QVariant value(const DatasetDef& ds, const Row& row, const QString& field);
+    QVariant lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row);
+    QVariant lookupByKey(const QString& targetDataset, const QString& targetKey, const QVariant& key,
+                         const QString& resultField);
+    QString resultFieldFor(const LookupDef& l) const;
+
+    // ---- rows of a dataset ----
+    QList<Row> rows(const QString& dataset, const QString& where = {}, const QVariantList& binds = {});
+
+    // Calculated price fields of an order line (Tblreszossz, tblkigyujt, Tblkeszlet).
+    // On failure the message is shown (not for the stock) and, for the order
+    // lists, the line is deleted; the result is then empty.
+    std::optional<LinePrice> calcLine(const QString& dataset, const Row& row);
+    // Pure variant without message or deletion.
+    std::optional<LinePrice> priceOf(const QString& bsnr, double n, bool stock);
+
+    // ---- writes through the dataset handlers ----
+    // Insert or update (row.rowid == 0 inserts). Translates errors through the
+    // dataset's post-error handler; returns false when the post did not happen.
+    bool post(const QString& dataset, Row& row);
+    // Delete with the dataset's before-delete confirmation and delete-error handler.
+    bool deleteRow(const QString& dataset, qint64 rowid);
+
+    // Handlers of the behaviour, exposed for tests.
+    enum class ErrorAction { Abort, Fail };
+    ErrorAction TblarlistaPostError(const QString& dataset, const StoreError& e);
+    ErrorAction TblmodulkarbDeleteError(const QString& dataset, const StoreError& e);
+    bool TblmodulBeforeDelete(const QString& dataset);
+
+    // Drops every cache (after a bulk change from outside).
+    void invalidateCaches();
+
+private:
+    struct CacheEntry {
+        quint64 gen = ~0ull;
+        QHash<QString, std::optional<Row>> rows;
+    };
+    std::optional<Row> cachedRow(const QString& table, const QString& keyField, const QVariant& key);
+
+    ProgramFolders m_folders;
+    Prompter* m_prompter;
+    std::unique_ptr<Store> m_store;
+    int m_language = 1;
+    QHash<QString, CacheEntry> m_caches;
+    quint64 m_articleGen = ~0ull;
+    QHash<QString, std::optional<Article>> m_articles;
+    quint64 m_rabatGen = ~0ull;
+    QHash<int, std::optional<double>> m_rabat;
+    quint64 m_taroloGen = ~0ull;
+    Row m_tarolo;
+};
+
+} // namespace hv

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/Store.h"
+
+#include <QString>
+
+namespace hv {
+
+struct LoadResult {
+    bool ok = false;
+    int rows = 0;
+    QString error; // names the row and the reason
+};
+
+// Loads a CSV file (UTF-8, comma, RFC 4180, header row = field names matched
+// without regard to case) into a table, in one transaction: a bad row rejects
+// the whole file and nothing changes. Without `append` the table is emptied first.
+LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append);
+LoadResult loadCsvText(Store& store, const QString& table, const QString& text, bool append,
+                       const QString& sourceName = {});
+
+// Writes a table as CSV in the same format (header = field names).
+QString tableToCsv(const Store& store, const QString& table);
+
+// Text form of a stored value for dumps and CSV: blank for NULL, "true"/"false",
+// ISO dates, shortest round-trip numbers.
+QString valueText(const QVariant& v);
+
+} // namespace hv

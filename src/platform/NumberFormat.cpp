@@ -1,0 +1,72 @@
+#include "platform/NumberFormat.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace hv {
+
+QString formatNumber(double value, const QString& mask, QChar decimalSeparator) {
+    if (!std::isfinite(value))
+        return {};
+    const int dot = mask.indexOf('.');
+    const QString intPart = dot < 0 ? mask : mask.left(dot);
+    const QString fracPart = dot < 0 ? QString() : mask.mid(dot + 1);
+    int minInt = 0;
+    bool grouping = false;
+    bool seenDigit = false;
+    for (QChar c : intPart) {
+        if (c == '0') {
+            ++minInt;
+            seenDigit = true;
+        } else if (c == '#') {
+            seenDigit = true;
+        } else if ((c == ' ' || c == ',') && seenDigit) {
+            grouping = true;
+        }
+    }
+    int minFrac = 0, maxFrac = 0;
+    for (QChar c : fracPart) {
+        if (c == '0') {
+            ++maxFrac;
+            minFrac = maxFrac;
+        } else if (c == '#') {
+            ++maxFrac;
+        }
+    }
+    // Round half away from zero at maxFrac decimals; printf alone would round
+    // binary halves (2.675 -> 2.67), so nudge by the representation error first.
+    const double scale = std::pow(10.0, maxFrac);
+    double scaled = std::fabs(value) * scale;
+    scaled = std::floor(scaled + 0.5 + scaled * 1e-15);
+    const bool negative = value < 0 && scaled != 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", scaled);
+    QString digits = QString::fromLatin1(buf);
+    if (digits.size() <= maxFrac)
+        digits = QString(maxFrac - digits.size() + 1, '0') + digits;
+    QString intDigits = digits.left(digits.size() - maxFrac);
+    QString frac = digits.right(maxFrac);
+    while (frac.size() > minFrac && frac.endsWith('0'))
+        frac.chop(1);
+    intDigits.remove(QRegularExpression(QStringLiteral("^0+")));
+    if (intDigits.size() < minInt)
+        intDigits = QString(minInt - intDigits.size(), '0') + intDigits;
+    if (grouping) {
+        for (int i = int(intDigits.size()) - 3; i > 0; i -= 3)
+            intDigits.insert(i, ' ');
+    }
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += intDigits;
+    if (!frac.isEmpty())
+        out += decimalSeparator + frac;
+    return out;
+}
+
+QChar localeDecimalSeparator() {
+    const QString s = QLocale::system().decimalPoint();
+    return s.isEmpty() ? QChar('.') : s.at(0);
+}
+
+} // namespace hv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace hv {
+
+// Renders a number with a display mask of the program ("0.00", "# ##0",
+// "### ##0.00", "## ### ###.##", "### ###", "#.00"):
+//  - '0' is a digit that is always shown, '#' a digit shown only when needed;
+//  - '.' marks the decimal point, rendered with `decimalSeparator`;
+//  - a blank (or ',') among the integer placeholders asks for a blank between
+//    every group of three integer digits;
+//  - the value is rounded half away from zero to the mask's decimals.
+// With only '#' placeholders a zero integer part shows no digit, so 0 with
+// "### ###" is an empty text (as the old display did).
+QString formatNumber(double value, const QString& mask, QChar decimalSeparator = QChar('.'));
+
+// The user's decimal separator (from the locale of the environment).
+QChar localeDecimalSeparator();
+
+} // namespace hv
