@@ -118,7 +118,20 @@ std::unique_ptr<Store> Store::open(const QString& dataFolder) {
     return s;
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    m_statements.clear(); // before the database they belong to
+}
+
+SQLite::Statement& Store::prepared(const QString& sql) {
+    const std::string key = sql.toStdString();
+    auto it = m_statements.find(key);
+    if (it == m_statements.end())
+        it = m_statements.emplace(key, std::make_unique<SQLite::Statement>(*m_db, key)).first;
+    SQLite::Statement& st = *it->second;
+    st.reset();
+    st.clearBindings();
+    return st;
+}
 
 void Store::migrate() {
     const int version = m_db->execAndGet("PRAGMA user_version").getInt();
@@ -322,7 +335,7 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
     sql += " ORDER BY " + order.join(',');
     QList<Row> out;
     try {
-        SQLite::Statement st(*m_db, sql.toStdString());
+        SQLite::Statement& st = const_cast<Store*>(this)->prepared(sql);
         for (int i = 0; i < binds.size(); ++i)
             bindAny(st, i + 1, binds[i]);
         while (st.executeStep()) {
@@ -399,7 +412,7 @@ qint64 Store::insert(const QString& tableName, Row row) {
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(quoteIdent(t.sqlName), cols.join(','), marks.join(','));
     try {
-        SQLite::Statement st(*m_db, sql.toStdString());
+        SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
             bindValue(st, i + 1, vals[i], fs[i]->type);
         st.exec();
@@ -428,7 +441,7 @@ void Store::update(const QString& tableName, const Row& row) {
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(t.sqlName), sets.join(','));
     try {
-        SQLite::Statement st(*m_db, sql.toStdString());
+        SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
             bindValue(st, i + 1, vals[i], fs[i]->type);
         st.bind(int(vals.size()) + 1, static_cast<int64_t>(row.rowid));
@@ -442,7 +455,7 @@ void Store::update(const QString& tableName, const Row& row) {
 void Store::remove(const QString& tableName, qint64 rowid) {
     const TableDef& t = table(tableName);
     try {
-        SQLite::Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(t.sqlName)).toStdString());
+        SQLite::Statement& st = prepared(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(t.sqlName)));
         st.bind(1, static_cast<int64_t>(rowid));
         st.exec();
         touch(t.sqlName);

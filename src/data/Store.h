@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace SQLite {
 class Database;
@@ -110,7 +112,11 @@ private:
     void migrate();
     static const TableDef& table(const QString& name);
 
+    // Prepared statements of our own SQL, reused: bulk loads insert many rows.
+    SQLite::Statement& prepared(const QString& sql);
+
     std::unique_ptr<SQLite::Database> m_db;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     QString m_path;
     QHash<QString, quint64> m_generations;
     int m_txDepth = 0;
