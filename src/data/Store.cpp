@@ -128,7 +128,7 @@ SQLite::Statement& Store::prepared(const QString& sql) {
     if (it == m_statements.end())
         it = m_statements.emplace(key, std::make_unique<SQLite::Statement>(*m_db, key)).first;
     SQLite::Statement& st = *it->second;
-    st.reset();
+    st.tryReset(); // reports the previous run's failure again, which was already handled
     st.clearBindings();
     return st;
 }

@@ -132,3 +132,10 @@ TEST(StoreOpen, NewerOrDamagedStoreGivesAClearMessage) {
     EXPECT_THROW(Store::open(dir2.path()), StoreError);
     EXPECT_THROW(Store::open(dir2.filePath("missing")), StoreError);
 }
+
+TEST_F(StoreTest, ARefusedInsertDoesNotSpoilTheNextOne) {
+    store->insert("arlista", article("C1"));
+    EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C1")); }), KeyViolation);
+    EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C2")); }), 0);
+    EXPECT_EQ(store->count("arlista"), 2);
+}
