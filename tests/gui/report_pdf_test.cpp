@@ -1,0 +1,221 @@
+#include "platform/report/ReportLayout.h"
+#include "ui/ReportPainter.h"
+#include "ui/ReportPreview.h"
+#include "ui/ReportTextMeasurer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace hv;
+
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Text of a PDF as pdftotext lays it out; pages end with a form feed. (Test
+// texts avoid "ff" and "fi": the PDF keeps the font's ligatures.)
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", path, "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TableDataSource orderRows(int count) {
+    TableDataSource data({"megnevezes", "bsnr", "darab", "ar"});
+    for (int i = 1; i <= count; ++i)
+        data.addRow({QStringLiteral("Fensterband Größe %1").arg(i), QStringLiteral("BS%1").arg(i, 6, 10, QChar('0')), i,
+                     i * 2.25});
+    return data;
+}
+
+ReportDefinition orderDefinition() {
+    ReportDefinition def("test-order");
+    def.setTitle("Duzudid összesítő").setMargins(10);
+    ReportBand& header = def.addPageHeader(22);
+    header.text(0, 0, 80, 8, "Artikel list").pointSize(14).bold().underline();
+    header.parameter(0, 10, 120, 5, "lvevo").withPrefix("Kunde: ");
+    header.filledRect(185, 0, 5, 20, kBlue);
+    ReportBand& columns = def.addColumnHeader(7);
+    columns.text(10, 1, 80, 5, "Bezeichnung");
+    columns.text(150, 1, 30, 5, "Menge").alignRight();
+    columns.hLine(0, 6.5, 190);
+    ReportBand& detail = def.addDetail(5);
+    detail.lineNumber(0, 0, 8, 5).alignRight();
+    detail.field(10, 0, 80, 5, "megnevezes");
+    detail.field(95, 0, 30, 5, "bsnr");
+    detail.field(150, 0, 30, 5, "darab").alignRight();
+    ReportBand& summary = def.addSummary(8);
+    summary.sum(140, 1, 40, 5, "ar", "0.00").alignRight().bold().withSuffix(" EUR");
+    summary.child(10).memoParameter(0, 0, 190, 5, "qmemo");
+    def.addPageFooter(8).pageNumber(150, 1, 40, 5, "Seit: %1 / %2").alignRight();
+    return def;
+}
+
+ReportLayoutOptions orderOptions() {
+    ReportLayoutOptions options;
+    options.set("lvevo", "Muster Kft.").set("qmemo", QStringList{"Lieferung Montag", "Bitte anrufen"});
+    options.formatter = [](const QVariant& v, const QString&) { return QString::number(v.toDouble(), 'f', 2); };
+    return options;
+}
+
+TEST(ReportPdf, WrittenPdfReadsBackWithTextsAndPages) {
+    ensureApplication();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("order.pdf");
+    const TableDataSource data = orderRows(120);
+    const ReportDefinition def = orderDefinition();
+    const ReportLayoutOptions options = orderOptions();
+
+    QString error;
+    ASSERT_TRUE(saveReportPdf(def, data, options, path, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QString text = pdfText(path);
+    const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
+    const QtTextMeasurer measurer;
+    ReportLayoutOptions measured = options;
+    measured.measurer = &measurer;
+    const int expectedPages = layoutReport(def, data, measured).pageCount();
+    ASSERT_EQ(pages.size(), expectedPages);
+    ASSERT_GE(expectedPages, 3);
+
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains("Artikel list")) << i;
+        EXPECT_TRUE(pages[i].contains("Kunde: Muster Kft.")) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Seit: %1 / %2").arg(i + 1).arg(expectedPages))) << i;
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Fensterband Größe 1 ")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Fensterband Größe 120")));
+    EXPECT_TRUE(pages.last().contains("BS000120"));
+    EXPECT_TRUE(pages.last().contains("16335.00 EUR")); // 2.25 * (1 + ... + 120)
+    EXPECT_TRUE(pages.last().contains("Lieferung Montag"));
+    EXPECT_TRUE(pages.last().contains("Bitte anrufen"));
+}
+
+TEST(ReportPdf, UnwritablePathFailsWithMessageAndLeavesNothing) {
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/folder/order.pdf");
+    QString error;
+    EXPECT_FALSE(saveReportPdf(orderDefinition(), orderRows(3), orderOptions(), path, &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+
+    EXPECT_FALSE(saveReportPdf(ReportPages{}, dir.filePath("empty.pdf"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+}
+
+TEST(ReportPdf, FontMetricsFollowTextAndSize) {
+    ensureApplication();
+    const QtTextMeasurer measurer;
+    const ReportFont small{"Arial", 10};
+    const ReportFont large{"Arial", 20};
+    const double narrow = measurer.textWidthMm("iiii", small);
+    const double wide = measurer.textWidthMm("WWWW", small);
+    EXPECT_GT(narrow, 0.0);
+    EXPECT_GT(wide, narrow);
+    EXPECT_NEAR(measurer.textWidthMm("WWWW", large), 2 * wide, 0.1 * wide);
+    // A line of 10 pt text is a little over 3.5 mm.
+    EXPECT_GT(measurer.lineHeightMm(small), pointsToMm(10));
+    EXPECT_LT(measurer.lineHeightMm(small), 2 * pointsToMm(10));
+
+    for (const QString& line : wrapText("Fenstergriff mit abschließbarem Schloss und Rosette", 30, small, measurer))
+        EXPECT_LE(measurer.textWidthMm(line, small), 30.0 + 1e-6) << line.toStdString();
+}
+
+TEST(ReportPdf, PainterPlacesMillimetresOnThePaper) {
+    ensureApplication();
+    ReportDefinition def("pixels");
+    def.setMargins(0);
+    ReportBand& header = def.addPageHeader(50);
+    header.filledRect(10, 20, 5, 10, 0x0000FF);
+    header.rect(40, 20, 10, 10, 1.0).colored(0xFF0000);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    header.imageData(60, 20, 10, 10, png);
+    header.image(80, 20, 10, 10, "/nonexistent/picture.png");
+    header.text(100, 30, 5, 5, "WWWWWWWWWW").pointSize(12).clipped();
+    header.text(100, 40, 5, 5, "WWWWWWWWWW").pointSize(12);
+    const ReportPages pages = layoutReport(def, TableDataSource{});
+
+    // 4 pixels a millimetre.
+    QImage image(210 * 4, 297 * 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReportPage(painter, pages.pages[0], 4, 4);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(12 * 4, 25 * 4), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(9 * 4, 25 * 4), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(40 * 4 + 1, 25 * 4), QColor(255, 0, 0)); // outline
+    EXPECT_EQ(image.pixelColor(45 * 4, 25 * 4), QColor(Qt::white));     // not filled
+    EXPECT_EQ(image.pixelColor(65 * 4, 25 * 4), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(85 * 4, 25 * 4), QColor(Qt::white));
+
+    // Ink to the right of the 5 mm wide texts: none where the text is clipped.
+    const auto inkRightOf = [&](double topMm) {
+        int ink = 0;
+        for (int x = 106 * 4; x < 130 * 4; ++x) {
+            for (int y = int(topMm * 4); y < int((topMm + 5) * 4); ++y)
+                ink += image.pixelColor(x, y) != QColor(Qt::white);
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkRightOf(30), 0);
+    EXPECT_GT(inkRightOf(40), 0);
+}
+
+TEST(ReportPdf, PrintingUsesTheRememberedPrinterAndItsOrientation) {
+    ensureApplication();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const ReportDefinition def = orderDefinition();
+    ReportPrinters::forget(def.name());
+    QPrinter& printer = ReportPrinters::printerFor(def);
+    EXPECT_TRUE(ReportPrinters::has(def.name()));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    printer.setPageOrientation(QPageLayout::Landscape);
+
+    // The set-up is kept: asking again gives the same printer.
+    EXPECT_EQ(&ReportPrinters::printerFor(def), &printer);
+    const ReportPages landscape = layoutForPrinter(def, orderRows(3), orderOptions(), printer);
+    EXPECT_EQ(landscape.orientation, PageOrientation::Landscape);
+    EXPECT_DOUBLE_EQ(landscape.pageWidthMm, 297.0);
+
+    QString error;
+    ASSERT_TRUE(printReport(nullptr, def, orderRows(3), orderOptions(), false, &error)) << error.toStdString();
+    const QString text = pdfText(dir.filePath("printed.pdf"));
+    EXPECT_TRUE(text.contains("Artikel list"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fensterband Größe 3")));
+    ReportPrinters::forget(def.name());
+    EXPECT_FALSE(ReportPrinters::has(def.name()));
+}
+
+} // namespace
