@@ -1,7 +1,7 @@
 #include "ui/ReportPreview.h"
 
-#include "ui/ReportPainter.h"
-#include "ui/ReportTextMeasurer.h"
+#include "render/ReportPainter.h"
+#include "render/ReportTextMeasurer.h"
 
 #include <QCoreApplication>
 #include <QPrintDialog>

@@ -1,6 +1,6 @@
-#include "ui/ReportPainter.h"
+#include "render/ReportPainter.h"
 
-#include "ui/ReportTextMeasurer.h"
+#include "render/ReportTextMeasurer.h"
 
 #include <QImage>
 #include <QPagedPaintDevice>

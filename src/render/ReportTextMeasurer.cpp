@@ -1,4 +1,4 @@
-#include "ui/ReportTextMeasurer.h"
+#include "render/ReportTextMeasurer.h"
 
 namespace hv {
 
