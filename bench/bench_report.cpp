@@ -1,8 +1,8 @@
 // Layout and PDF output of a 1,000-line order report (target: under 1 s).
 
 #include "platform/report/ReportLayout.h"
-#include "ui/ReportPainter.h"
-#include "ui/ReportTextMeasurer.h"
+#include "render/ReportPainter.h"
+#include "render/ReportTextMeasurer.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "platform/report/ReportLayout.h"
-#include "ui/ReportPainter.h"
+#include "render/ReportPainter.h"
 #include "ui/ReportPreview.h"
-#include "ui/ReportTextMeasurer.h"
+#include "render/ReportTextMeasurer.h"
 
 #include <QApplication>
 #include <QBuffer>
