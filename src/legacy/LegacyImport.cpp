@@ -1,0 +1,113 @@
+#include "legacy/LegacyImport.h"
+
+#include "platform/paradox/ParadoxFiles.h"
+#include "platform/paradox/ParadoxReader.h"
+
+#include <QFileInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace hv {
+
+namespace {
+
+struct Source {
+    const TableDef* table;
+    QString path;
+};
+
+} // namespace
+
+LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress) {
+    LegacyImportReport report;
+    if (!QFileInfo(folder).isDir()) {
+        report.error = QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder);
+        return report;
+    }
+    QList<Source> sources;
+    for (const TableDef& t : tableCatalog()) {
+        const QString path = paradox::findTableFile(folder, t.file);
+        if (path.isEmpty())
+            report.notFound << t.file;
+        else
+            sources << Source{&t, path};
+    }
+    if (sources.isEmpty()) {
+        report.error = QStringLiteral("Im Ordner %1 wurde keine Tabelle des Programms gefunden.").arg(folder);
+        return report;
+    }
+    progress.progressBegin(QStringLiteral("Alte Daten importieren"), int(sources.size()));
+    try {
+        Store::Transaction tx(store);
+        int step = 0;
+        for (const Source& s : sources) {
+            paradox::ParadoxReader reader;
+            if (!reader.open(s.path)) {
+                progress.progressEnd();
+                report.error = reader.errorString();
+                return report;
+            }
+            LegacyTableReport tr{s.table->sqlName, QFileInfo(s.path).fileName()};
+            for (const QString& w : reader.warnings())
+                tr.skipped << w;
+            // Field of the file for each field of ours (-1: not in the file).
+            QList<int> map;
+            for (const FieldDef& f : s.table->fields)
+                map << reader.info().fieldIndex(f.name);
+            for (const paradox::Field& pf : reader.fields())
+                if (s.table->fieldIndex(pf.name) < 0)
+                    tr.skipped << QStringLiteral("Feld %1 gibt es im Programm nicht: nicht übernommen").arg(pf.name);
+            store.emptyTable(s.table->sqlName);
+            reader.forEachRow([&](const paradox::Record& rec) {
+                Row row;
+                for (int i = 0; i < s.table->fields.size(); ++i)
+                    if (map[i] >= 0)
+                        row.set(s.table->fields[i].name, rec.value(map[i]));
+                try {
+                    // A savepoint per row: a refused row must not spoil the rest.
+                    store.db().exec("SAVEPOINT legacy_row");
+                    store.insert(s.table->sqlName, row);
+                    store.db().exec("RELEASE legacy_row");
+                    ++tr.rows;
+                } catch (const StoreError& e) {
+                    store.db().exec("ROLLBACK TO legacy_row");
+                    store.db().exec("RELEASE legacy_row");
+                    QString why = e.message();
+                    if (e.code() == KeyViolation)
+                        why = QStringLiteral("der Schlüssel ist schon vorhanden");
+                    else if (e.code() == RequiredMissing)
+                        why = QStringLiteral("ein Pflichtfeld ist leer");
+                    tr.skipped << QStringLiteral("Zeile %1: %2").arg(rec.index() + 1).arg(why);
+                }
+                return true;
+            });
+            report.tables << tr;
+            progress.progressStep(++step);
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        progress.progressEnd();
+        report.tables.clear();
+        report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n%1")
+                           .arg(QString::fromUtf8(e.what()));
+        return report;
+    }
+    progress.progressEnd();
+    report.ok = true;
+    return report;
+}
+
+QString legacyReportText(const LegacyImportReport& r) {
+    if (!r.ok)
+        return r.error;
+    QString out;
+    for (const LegacyTableReport& t : r.tables) {
+        out += QStringLiteral("%1 (%2): %3 Zeilen\n").arg(t.table, t.file).arg(t.rows);
+        for (const QString& s : t.skipped)
+            out += QStringLiteral("    %1\n").arg(s);
+    }
+    if (!r.notFound.isEmpty())
+        out += QStringLiteral("Nicht im Ordner: %1\n").arg(r.notFound.join(", "));
+    return out;
+}
+
+} // namespace hv

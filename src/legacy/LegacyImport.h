@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/Store.h"
+#include "platform/Prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace hv {
+
+struct LegacyTableReport {
+    QString table;   // our table name
+    QString file;    // the Paradox file read
+    int rows = 0;    // rows imported
+    QStringList skipped; // rows or fields left out, with the reason
+};
+
+struct LegacyImportReport {
+    bool ok = false;
+    QString error;
+    QList<LegacyTableReport> tables;
+    QStringList notFound; // catalogue tables without a file in the folder
+};
+
+// Reads every table of the catalogue found in an old Paradox data folder
+// (file names without regard to case) into the store, replacing the rows of
+// those tables. Fields are matched by name without regard to case, blank
+// values stay blank, texts are converted from the file's code page and
+// auto-increment values are kept. Everything happens in one transaction: a
+// table that cannot be read at all stops the import and nothing changes.
+// Rows the store refuses (a duplicate key, a text too long for its field,
+// a value above its maximum) are left out and reported.
+LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress);
+
+QString legacyReportText(const LegacyImportReport& r);
+
+} // namespace hv

@@ -1,0 +1,205 @@
+#include "platform/paradox/ParadoxReader.h"
+
+#include "platform/paradox/ParadoxFiles.h"
+#include "platform/paradox/ParadoxFormat.h"
+#include "platform/paradox/ParadoxHeader.h"
+#include "platform/paradox/ParadoxReaderState.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace hv::paradox {
+
+using namespace format;
+
+namespace {
+
+bool readFile(const QString& path, QByteArray* out, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: cannot open the file (%2)").arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    *out = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1: cannot read the file (%2)").arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Follows the chain of data blocks from the header's first block. Every link
+// is checked: a block beyond the end of the file, a block seen twice (a loop)
+// or a record count that does not fit its block make the file unreadable.
+bool walkBlocks(ReaderState& s, QString* error) {
+    const QByteArrayView d(s.db);
+    const auto* u = reinterpret_cast<const uchar*>(d.data());
+    const TableInfo& t = s.info;
+    auto fail = [&](const QString& why) {
+        *error = QStringLiteral("%1: %2").arg(t.fileName, why);
+        return false;
+    };
+    const qint64 dataBytes = d.size() - t.headerSize;
+    const qint64 blocksInFile = (dataBytes + t.blockSize - 1) / t.blockSize;
+    std::vector<bool> seen(size_t(blocksInFile) + 1, false);
+    int block = le16(u + header::kFirstBlock);
+    int previous = 0;
+    while (block != 0) {
+        if (block > blocksInFile)
+            return fail(previous ? QStringLiteral("the file is damaged or truncated: block %1 points to block %2, "
+                                                  "beyond the end of the file")
+                                       .arg(previous)
+                                       .arg(block)
+                                 : QStringLiteral("the file is damaged or truncated: the first block (%1) lies "
+                                                  "beyond the end of the file")
+                                       .arg(block));
+        if (seen[size_t(block)])
+            return fail(
+                QStringLiteral("the file is damaged: the chain of blocks runs in a loop (block %1 again)").arg(block));
+        seen[size_t(block)] = true;
+        const qint64 start = t.headerSize + qint64(block - 1) * t.blockSize;
+        if (start + kBlockHeaderSize > d.size())
+            return fail(QStringLiteral("the file is truncated in block %1").arg(block));
+        const int next = le16(u + start);
+        const int lastOffset = qint16(le16(u + start + 4));
+        int count = 0;
+        if (lastOffset >= 0) {
+            if (lastOffset % t.recordSize != 0 || lastOffset + t.recordSize > t.blockSize - kBlockHeaderSize)
+                return fail(
+                    QStringLiteral("the file is damaged: block %1 claims an impossible number of rows").arg(block));
+            count = lastOffset / t.recordSize + 1;
+            if (start + kBlockHeaderSize + qint64(count) * t.recordSize > d.size())
+                return fail(QStringLiteral("the file is truncated in block %1").arg(block));
+        }
+        if (count > 0)
+            s.blocks.push_back({start + kBlockHeaderSize, count});
+        s.rows += count;
+        previous = block;
+        block = next;
+    }
+    return true;
+}
+
+// "C:/data/FOO.DB" -> "C:/data/FOO.MB", in the case of the table's own extension.
+QString companionName(const QString& fileName, const QString& extension) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return fileName + QLatin1Char('.') + extension;
+    const QString suffix = fileName.mid(dot + 1);
+    return fileName.left(dot + 1) + (suffix == suffix.toUpper() ? extension.toUpper() : extension);
+}
+
+} // namespace
+
+ParadoxReader::ParadoxReader() = default;
+ParadoxReader::~ParadoxReader() = default;
+ParadoxReader::ParadoxReader(ParadoxReader&&) noexcept = default;
+ParadoxReader& ParadoxReader::operator=(ParadoxReader&&) noexcept = default;
+
+bool ParadoxReader::open(const QString& path, const Options& options) {
+    close();
+    QByteArray db;
+    if (!readFile(path, &db, &m_error))
+        return false;
+    std::optional<QByteArray> mb;
+    const QString mbPath = findCompanionFile(path, QStringLiteral("mb"));
+    if (!mbPath.isEmpty()) {
+        QByteArray bytes;
+        if (readFile(mbPath, &bytes, &m_error))
+            mb = std::move(bytes);
+        else
+            m_error.clear(); // reported below as a missing memo file when it matters
+    }
+    return openData(std::move(db), std::move(mb), QDir::toNativeSeparators(path), options);
+}
+
+bool ParadoxReader::openData(QByteArray db, std::optional<QByteArray> mb, const QString& fileName,
+                             const Options& options) {
+    close();
+    auto state = std::make_unique<ReaderState>();
+    QStringList warnings;
+    std::optional<TableInfo> info = parseHeader(db, fileName, options.codepage, &m_error, &warnings);
+    if (!info)
+        return false;
+    state->info = std::move(*info);
+    state->db = std::move(db);
+    state->warnings = warnings;
+    if (!walkBlocks(*state, &m_error))
+        return false;
+    const TableInfo& t = state->info;
+    if (state->rows != t.recordCount)
+        state->warn(QStringLiteral("%1: the header counts %2 rows, the data blocks hold %3; all %3 are read")
+                        .arg(fileName)
+                        .arg(t.recordCount)
+                        .arg(state->rows));
+    bool hasBlobs = false;
+    for (const Field& f : t.fields)
+        hasBlobs = hasBlobs || isBlobType(f.type);
+    if (hasBlobs) {
+        if (mb)
+            state->memo = MemoFile(std::move(*mb), companionName(fileName, QStringLiteral("mb")));
+        else
+            state->warn(QStringLiteral("%1: the memo file (.mb) is missing; memo and BLOb fields hold only the part "
+                                       "stored in the table")
+                            .arg(fileName));
+    }
+    m_state = std::move(state);
+    return true;
+}
+
+void ParadoxReader::close() {
+    m_state.reset();
+    m_error.clear();
+}
+
+bool ParadoxReader::isOpen() const {
+    return m_state != nullptr;
+}
+
+QString ParadoxReader::errorString() const {
+    return m_error;
+}
+
+QStringList ParadoxReader::warnings() const {
+    if (!m_state)
+        return {};
+    QStringList out = m_state->warnings;
+    if (m_state->dropped > 0)
+        out << QStringLiteral("%1 further warnings left out").arg(m_state->dropped);
+    return out;
+}
+
+const TableInfo& ParadoxReader::info() const {
+    static const TableInfo none;
+    return m_state ? m_state->info : none;
+}
+
+qint64 ParadoxReader::rowCount() const {
+    return m_state ? m_state->rows : 0;
+}
+
+void ParadoxReader::forEachRow(const std::function<bool(const Record&)>& visit) const {
+    if (!m_state)
+        return;
+    const auto* base = reinterpret_cast<const uchar*>(m_state->db.constData());
+    const int recordSize = m_state->info.recordSize;
+    qint64 index = 0;
+    for (const ReaderState::Block& b : m_state->blocks) {
+        const uchar* p = base + b.offset;
+        for (int i = 0; i < b.count; ++i, p += recordSize)
+            if (!visit(Record(m_state.get(), p, index++)))
+                return;
+    }
+}
+
+QList<QVariantList> ParadoxReader::readAll() const {
+    QList<QVariantList> rows;
+    rows.reserve(qsizetype(rowCount()));
+    forEachRow([&](const Record& r) {
+        rows << r.values();
+        return true;
+    });
+    return rows;
+}
+
+} // namespace hv::paradox

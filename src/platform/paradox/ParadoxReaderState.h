@@ -1,0 +1,38 @@
+#pragma once
+
+// Internal: what an open reader holds; shared by the reader and Record.
+
+#include "platform/paradox/ParadoxMemo.h"
+#include "platform/paradox/ParadoxTypes.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace hv::paradox {
+
+struct ReaderState {
+    struct Block {
+        qint64 offset; // of the first record
+        int count;
+    };
+
+    TableInfo info;
+    QByteArray db;
+    std::optional<MemoFile> memo; // empty when the table has no .mb
+    std::vector<Block> blocks;    // data blocks in chain order
+    qint64 rows = 0;
+
+    mutable QStringList warnings;
+    mutable int dropped = 0;
+
+    // Warnings are capped: a badly damaged memo file must not produce one line per row.
+    void warn(const QString& text) const {
+        if (warnings.size() < 50)
+            warnings << text;
+        else
+            ++dropped;
+    }
+};
+
+} // namespace hv::paradox
