@@ -1,14 +1,71 @@
 #include "shell/gui/Application.h"
 
+#include "platform/SingleInstance.h"
+#include "shell/AppContext.h"
+#include "shell/Startup.h"
+#include "shell/gui/HelpFile.h"
+#include "shell/gui/TFrmdovudivov.h"
+#include "shell/gui/Tfrmnyito.h"
+#include "shell/gui/WindowSetup.h"
+#include "ui/WidgetPrompter.h"
+
 #include <QApplication>
+#include <QStandardPaths>
 #include <clocale>
+#include <memory>
 
 namespace hv {
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt takes the locale from the environment; numbers in files are always read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("viradadoz"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
+    QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+
+    // A second copy ends at once, without a word.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    WidgetPrompter prompter;
+    AppContext ctx;
+    ctx.prompter = &prompter;
+    Startup startup(ctx, prompter);
+    if (!startup.deriveFolders())
+        return 1;
+
+    TFrmdovudivov main(ctx, startup);
+    prompter.setParent(&main);
+    StartupEnvironment env{ctx, startup, main, prompter};
+    createEarlyWindows(env);
+
+    auto splash = std::make_unique<Tfrmnyito>(startup.splashPicture(), Startup::kStartupSteps);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    splash->advance();
+
+    for (const QString& step : Startup::creationSteps()) {
+        if (step == QLatin1String("TDM")) {
+            if (!startup.openDataModule()) {
+                splash.reset();
+                return 1;
+            }
+        } else if (step == QLatin1String("HelpFile")) {
+            main.setHelpFile(
+                locateHelpFile(ctx.folders.utvonal, QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+        } else {
+            createStartupWindow(step, env);
+        }
+        splash->advance();
+    }
+    wireWindows(env);
+    splash.reset();
+
+    main.show();
+    return app.exec();
 }
 
 } // namespace hv

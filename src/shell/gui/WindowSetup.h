@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace hv {
+
+struct AppContext;
+class Prompter;
+class Startup;
+class TFrmdovudivov;
+
+// What the windows of the program are built from.
+struct StartupEnvironment {
+    AppContext& ctx;
+    Startup& startup;
+    TFrmdovudivov& main;
+    Prompter& prompter;
+};
+
+// Windows made right after the main window, before the splash shows.
+void createEarlyWindows(StartupEnvironment& env);
+// The window of one creation step behind the splash (a name of
+// Startup::creationSteps(); "TDM" and "HelpFile" are handled by the caller).
+void createStartupWindow(const QString& step, StartupEnvironment& env);
+// Once every window exists: menu commands and start-up hooks.
+void wireWindows(StartupEnvironment& env);
+
+} // namespace hv
