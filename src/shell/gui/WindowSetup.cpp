@@ -1,7 +1,13 @@
 #include "shell/gui/WindowSetup.h"
 
+#include "data/TDM.h"
+#include "shell/AppContext.h"
+#include "shell/SettingsModel.h"
 #include "shell/Startup.h"
+#include "shell/gui/TFrmbeallit.h"
 #include "shell/gui/TFrmdovudivov.h"
+
+#include <memory>
 
 namespace hv {
 
@@ -9,10 +15,56 @@ namespace hv {
 // run; a window is reached from the main menu by attaching its command to the
 // menu entry (TFrmdovudivov::attach). Entries without a window stay disabled.
 
+namespace {
+
+struct Windows {
+    std::unique_ptr<SettingsModel> settings;
+    std::unique_ptr<TFrmbeallit> beallit;
+};
+
+Windows& windows() {
+    static Windows w;
+    return w;
+}
+
+void wireSettings(StartupEnvironment& env) {
+    Windows& w = windows();
+    w.settings = std::make_unique<SettingsModel>(*env.ctx.dm, env.prompter);
+    w.settings->setDecimalSeparator(env.ctx.DecimalText);
+    env.ctx.settings = w.settings.get();
+    w.beallit = std::make_unique<TFrmbeallit>(*w.settings, &env.main);
+
+    SettingsModel* s = w.settings.get();
+    AppContext* ctx = &env.ctx;
+    env.startup.applySettings = [s, ctx] {
+        s->setDecimalSeparator(ctx->DecimalText);
+        s->apply();
+    };
+    env.startup.restoreSettings = [s] {
+        s->restoreFromRegistry();
+        s->restoreStartupChoices();
+    };
+    env.startup.createRegistryDefaults = [s] { s->createMissingRegistryValues(); };
+    env.startup.setSettingsFooter = [s](const QString& text) { s->setFooterText(text); };
+    env.startup.updateBoxTicked = [s] { return s->updateShortcut(); };
+
+    TFrmbeallit* dlg = w.beallit.get();
+    env.main.attach("actStandart", [s, dlg] {
+        s->setAutoExchangeEnabled(true);
+        dlg->exec();
+    });
+}
+
+} // namespace
+
 void createEarlyWindows(StartupEnvironment&) {}
 
 void createStartupWindow(const QString&, StartupEnvironment&) {}
 
-void wireWindows(StartupEnvironment&) {}
+void wireWindows(StartupEnvironment& env) {
+    if (!env.ctx.dm)
+        return;
+    wireSettings(env);
+}
 
 } // namespace hv
