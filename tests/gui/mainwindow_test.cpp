@@ -126,6 +126,7 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndStates) {
         {"actPreislisteGelesen", "System/Preisliste gelesen", "", false},
         {"actDatenAlias", "System/Daten alias", "", false},
         {"actInterneAktualisierung", "System/Interne Aktualisierung", "", false},
+        {"actAlteDaten", "System/Alte Daten importieren...", "", false},
         {"actPvc", "Profildatenblätter/PVC", "", false},
         {"actHolz", "Profildatenblätter/Holz", "", false},
         {"actEingangstueren", "Profildatenblätter/Eingangstüren", "", false},

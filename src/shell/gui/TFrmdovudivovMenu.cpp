@@ -52,6 +52,7 @@ const QList<MainMenuEntry>& mainMenuEntries() {
         {"actPreislisteGelesen", "System", "Preisliste gelesen", "", "", false, 0},
         {"actDatenAlias", "System", "Daten alias", "", "", false, 0},
         {"actInterneAktualisierung", "System", "Interne Aktualisierung", "", "", false, 0},
+        {"actAlteDaten", "System", "Alte Daten importieren...", "", "", false, 0},
         {"actPvc", "Profildatenblätter", "PVC", "", "", false, 0},
         {"actHolz", "Profildatenblätter", "Holz", "", "", false, 0},
         {"actEingangstueren", "Profildatenblätter", "Eingangstüren", "", "", false, 0},

@@ -1,6 +1,7 @@
 #include "shell/gui/WindowSetup.h"
 
 #include "data/TDM.h"
+#include "legacy/LegacyImport.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsModel.h"
 #include "shell/Startup.h"
@@ -55,6 +56,24 @@ void wireSettings(StartupEnvironment& env) {
     });
 }
 
+// "Alte Daten importieren...": the tables of an old Paradox data folder replace ours.
+void wireLegacyImport(StartupEnvironment& env) {
+    AppContext* ctx = &env.ctx;
+    Prompter* p = &env.prompter;
+    env.main.attach("actAlteDaten", [ctx, p] {
+        const auto folder = p->askFolder(QStringLiteral("Alte Daten importieren"));
+        if (!folder)
+            return;
+        if (!p->askYesNo(QStringLiteral("Die Tabellen aus\n%1\nersetzen die Tabellen gleichen Namens im aktuellen "
+                                        "Datenbestand.\n\nMöchten Sie die alten Daten importieren?")
+                             .arg(*folder)))
+            return;
+        const LegacyImportReport r = importLegacyFolder(ctx->dm->store(), *folder, *p);
+        ctx->dm->invalidateCaches();
+        p->message(legacyReportText(r), r.ok ? Prompter::Kind::Information : Prompter::Kind::Error);
+    });
+}
+
 } // namespace
 
 void createEarlyWindows(StartupEnvironment&) {}
@@ -65,6 +84,7 @@ void wireWindows(StartupEnvironment& env) {
     if (!env.ctx.dm)
         return;
     wireSettings(env);
+    wireLegacyImport(env);
 }
 
 } // namespace hv
