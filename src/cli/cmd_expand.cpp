@@ -1,0 +1,381 @@
+// expand: describe one window in the set selection dialog and expand its set
+// into the partial summary, as "Weiter.." does.
+#include "cli/CliData.h"
+#include "configurator/Expansion.h"
+#include "configurator/SelectionModel.h"
+#include "data/Filters.h"
+#include "data/TableIO.h"
+#include "platform/SettingsKey.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QtEndian>
+#include <cstdio>
+
+namespace hv::cli {
+
+namespace {
+
+// The type table and working record of the data set, as the dialog sees them.
+class StoreSelectionEnvironment : public SelectionEnvironment {
+public:
+    explicit StoreSelectionEnvironment(TDM& dm) : m_dm(dm) {}
+
+    QList<TypeRow> typeRows() override {
+        QList<TypeRow> out;
+        for (const Row& r : m_dm.store().select(QStringLiteral("tipus"))) {
+            TypeRow t;
+            t.sorsz = r.value("Sorsz").toInt();
+            t.tipuskod = r.value("Tipuskod").toInt();
+            t.megnevezes = r.value("Megnevezes").toString();
+            t.nemet = r.value("Nemet").toString();
+            t.szerb = r.value("Szerb").toString();
+            t.szmin = r.value("Szmin").toInt();
+            t.szmax = r.value("Szmax").toInt();
+            t.mmin = r.value("Mmin").toInt();
+            t.mmax = r.value("Mmax").toInt();
+            t.rudzar = r.value("Rudzar").toInt();
+            out.append(t);
+        }
+        return out;
+    }
+    int workingTypeCode() override { return m_pending ? *m_pending : m_dm.tarolo().value("Kod").toInt(); }
+    void setWorkingTypeCode(int code) override { m_pending = code; }
+    void editWorkingRecord() override {}
+    void postWorkingRecord() override {
+        if (m_pending && m_dm.postTarolo({{QStringLiteral("Kod"), *m_pending}}))
+            m_pending.reset();
+    }
+    void linkSetTable() override {} // the expansion reads the set by Vezkod itself
+    QString programRoot() override { return m_dm.folders().utvonal; }
+
+    // Only the size of the picture matters here: read it from the bitmap header.
+    std::optional<QSize> probePicture(const QString& path) override {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray h = f.read(26);
+        if (h.size() < 26 || !h.startsWith("BM"))
+            return std::nullopt;
+        const qint32 w = qFromLittleEndian<qint32>(h.constData() + 18);
+        const qint32 ht = qFromLittleEndian<qint32>(h.constData() + 22);
+        if (w <= 0 || ht == 0)
+            return std::nullopt;
+        return QSize(w, ht < 0 ? -ht : ht);
+    }
+
+private:
+    TDM& m_dm;
+    std::optional<int> m_pending;
+};
+
+struct Options {
+    int type = 0, width = 0, height = 0;
+    std::optional<int> third, variant, colour, opening, material;
+    std::optional<QString> qty;
+    bool gear3 = false, gear15 = false, rail = false, corner = false, raw = false;
+};
+
+// Whole numbers of the command line; false (wrong usage) on anything else.
+bool readNumber(const Args& a, const char* flag, std::optional<int>& out) {
+    if (!a.has(flag))
+        return true;
+    bool ok = false;
+    const int v = a.value(flag).toInt(&ok);
+    if (!ok || v < 0)
+        return false;
+    out = v;
+    return true;
+}
+
+std::optional<Options> parse(const Args& a) {
+    if (!a.positional().isEmpty())
+        return std::nullopt;
+    Options o;
+    std::optional<int> type, width, height;
+    for (const auto& [flag, slot] :
+         {std::pair{"type", &type}, std::pair{"width", &width}, std::pair{"height", &height},
+          std::pair{"third", &o.third}, std::pair{"variant", &o.variant}, std::pair{"colour", &o.colour},
+          std::pair{"opening", &o.opening}, std::pair{"material", &o.material}})
+        if (!readNumber(a, flag, *slot))
+            return std::nullopt;
+    if (!type || !width || !height)
+        return std::nullopt;
+    o.type = *type;
+    o.width = *width;
+    o.height = *height;
+    if (a.has("qty"))
+        o.qty = a.value("qty");
+    o.gear3 = a.has("gear3");
+    o.gear15 = a.has("gear15");
+    o.rail = a.has("rail");
+    o.corner = a.has("corner");
+    o.raw = a.has("raw");
+    return o;
+}
+
+const char* handleLineName(HandleLine l) {
+    switch (l) {
+    case HandleLine::HvLine:
+        return "Hebel Hv-Line";
+    case HandleLine::HoppeTokyo:
+        return "Hebel Hoppe Tokyo";
+    default:
+        return "";
+    }
+}
+
+QJsonObject inputJson(const ExpansionInput& in) {
+    return {{"Kod", in.kod},
+            {"width", in.width},
+            {"height", in.height},
+            {"third", in.third},
+            {"widthText", in.widthText},
+            {"heightText", in.heightText},
+            {"thirdText", in.thirdText},
+            {"quantityText", in.quantityText},
+            {"variant", in.variant},
+            {"material", in.material},
+            {"colour", in.colour},
+            {"opening", in.opening},
+            {"corner", in.cornerChecked},
+            {"railChecked", in.railChecked},
+            {"railVisible", in.railVisible},
+            {"handle", in.handle.ticked},
+            {"handleLine", handleLineName(in.handle.line)},
+            {"GearMask", in.gearMask},
+            {"Vezkod", in.setKey()}};
+}
+
+QString inputText(const ExpansionInput& in) {
+    return QStringLiteral("Kod %1, Vezkod %2, Breite %3, Höhe %4, dritte Größe %5, Menge \"%6\"\n"
+                          "Tip %7, Material %8, Farbe %9, Öffnung %10, Eckband %11, Schiene %12%13, "
+                          "Hebel %14 %15, GearMask %16\n")
+        .arg(in.kod)
+        .arg(in.setKey())
+        .arg(in.widthText, in.heightText, in.thirdText, in.quantityText)
+        .arg(in.variant)
+        .arg(in.material)
+        .arg(in.colour)
+        .arg(in.opening)
+        .arg(in.cornerChecked ? "ja" : "nein", in.railChecked ? "ja" : "nein", in.railVisible ? "" : " (verborgen)",
+             in.handle.ticked ? "ja" : "nein", QString::fromLatin1(handleLineName(in.handle.line)))
+        .arg(in.gearMask);
+}
+
+QJsonObject controlJson(const ControlState& c) {
+    QJsonObject o{{"caption", c.caption}, {"text", c.text},       {"enabled", c.enabled},
+                  {"visible", c.visible}, {"checked", c.checked}, {"index", c.index}};
+    if (!c.items.isEmpty())
+        o.insert("items", QJsonArray::fromStringList(c.items));
+    return o;
+}
+
+QJsonObject modelJson(const SelectionModel& m) {
+    QJsonObject controls;
+    for (int i = 0; i < kControlCount; ++i)
+        controls.insert(QLatin1String(controlName(Control(i))), controlJson(m.control(Control(i))));
+    return {{"type", m.typeCode()}, {"typeName", m.typeName()}, {"Szmin", m.szmin()},
+            {"Szmax", m.szmax()},   {"Mmin", m.mmin()},         {"Mmax", m.mmax()},
+            {"RabMin", m.rabMin()}, {"RabMax", m.rabMax()},     {"controls", controls}};
+}
+
+QString flags(const ControlState& c) {
+    QStringList f;
+    f << (c.enabled ? "aktiv" : "inaktiv") << (c.visible ? "sichtbar" : "verborgen");
+    return f.join(", ");
+}
+
+QString modelText(const SelectionModel& m) {
+    QString out = QStringLiteral("Typ %1 %2\nBreite %3..%4, Höhe %5..%6, dritte Größe %7..%8 (%9)\n")
+                      .arg(m.typeCode())
+                      .arg(m.typeName())
+                      .arg(m.szmin())
+                      .arg(m.szmax())
+                      .arg(m.mmin())
+                      .arg(m.mmax())
+                      .arg(m.rabMin())
+                      .arg(m.rabMax())
+                      .arg(m.control(Control::ThirdRangeLabel).caption);
+    for (Control g : {Control::Variant, Control::Material, Control::Opening, Control::Colour}) {
+        const ControlState& c = m.control(g);
+        out += QStringLiteral("%1 \"%2\": %3 -> %4 [%5]\n")
+                   .arg(QLatin1String(controlName(g)), c.caption, c.items.join(" | "))
+                   .arg(c.index)
+                   .arg(flags(c));
+    }
+    for (Control e : {Control::Width, Control::Height, Control::Third, Control::Quantity}) {
+        const ControlState& c = m.control(e);
+        out += QStringLiteral("%1 \"%2\" [%3]\n").arg(QLatin1String(controlName(e)), c.text, flags(c));
+    }
+    for (Control b : {Control::Cb, Control::Cbr, Control::Rail, Control::Eckband}) {
+        const ControlState& c = m.control(b);
+        out += QStringLiteral("%1 \"%2\": %3 [%4]\n")
+                   .arg(QLatin1String(controlName(b)), c.caption, c.checked ? "x" : "-", flags(c));
+    }
+    for (Control l : {Control::WidthLabel, Control::HeightLabel, Control::ThirdLabel})
+        out += QStringLiteral("%1 \"%2\"\n").arg(QLatin1String(controlName(l)), m.control(l).caption);
+    return out;
+}
+
+// The partial summary as the order window shows it: stored, lookup and calculated fields.
+void partialSummary(TDM& dm, QJsonArray& json, QString& text) {
+    const DatasetDef& ds = *findDataset(QStringLiteral("Tblreszossz"));
+    QStringList cols{"BSNR", "Darab"};
+    for (const LookupDef& l : ds.lookups)
+        cols << l.name;
+    cols << ds.calcFields;
+    text += cols.join('\t') + '\n';
+    for (const Row& r : dm.rows(ds.name)) {
+        QJsonObject o;
+        QStringList vals;
+        for (const QString& c : cols) {
+            const QVariant v = dm.value(ds, r, c);
+            o.insert(c, jsonValue(v));
+            vals << valueText(v);
+        }
+        json.append(o);
+        text += vals.join('\t') + '\n';
+    }
+}
+
+struct Outcome {
+    QJsonObject json;
+    QString text;
+    bool expanded = false;
+};
+
+// Runs the expansion after "Weiter.." set GearMask and marked the working record.
+void runExpansion(Context& ctx, TDM& dm, const ExpansionInput& in, Outcome& out) {
+    dm.GearMask = in.gearMask;
+    out.json.insert("input", inputJson(in));
+    out.text += inputText(in);
+    if (!dm.postTarolo({{QStringLiteral("Kod"), in.kod}, {QStringLiteral("KR"), true}}))
+        return;
+    out.expanded = expandSet(dm, in, ctx.prompter);
+    out.json.insert("expanded", out.expanded);
+    if (!out.expanded)
+        return;
+    const Row w = dm.tarolo();
+    out.json.insert("working", QJsonObject{{"Vezkod", jsonValue(w.value("Vezkod"))},
+                                           {"Meret", jsonValue(w.value("Meret"))},
+                                           {"Szinkod", jsonValue(w.value("Szinkod"))},
+                                           {"Nyitaskod", jsonValue(w.value("Nyitaskod"))},
+                                           {"KR", jsonValue(w.value("KR"))}});
+    QJsonArray lines;
+    QString table;
+    partialSummary(dm, lines, table);
+    out.json.insert("partial", lines);
+    out.text += QStringLiteral("Meret %1, Szinkod %2, Nyitaskod %3\n")
+                    .arg(valueText(w.value("Meret")), valueText(w.value("Szinkod")), valueText(w.value("Nyitaskod")));
+    out.text += table;
+}
+
+void raw(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
+    ExpansionInput in;
+    in.kod = o.type;
+    in.setSizes(o.width, o.height, o.third.value_or(0));
+    in.quantityText = o.qty.value_or(QStringLiteral("1"));
+    in.variant = o.variant.value_or(0);
+    in.colour = o.colour.value_or(0);
+    in.opening = o.opening.value_or(0);
+    in.material = o.material.value_or(0);
+    in.cornerChecked = o.corner;
+    in.railChecked = o.rail;
+    in.railVisible = true;
+    in.handle = HandleSettings::fromSettingsKey();
+    in.firstOptionTicked = o.gear3;
+    in.gearMask = buildGearMask(o.gear3, o.gear15);
+    runExpansion(ctx, dm, in, out);
+}
+
+// The dialog driven as a user would; every step the user could not do is listed.
+void throughDialog(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
+    const auto key = SettingsKey::open(false);
+    auto readInt = [&](const char* name, int fallback) {
+        return key ? key->readInteger(name).value_or(fallback) : fallback;
+    };
+    auto readBool = [&](const char* name) { return key ? key->readBool(name).value_or(false) : false; };
+    dm.setLanguage(readInt("nyelv", 1));
+
+    StoreSelectionEnvironment env(dm);
+    SelectionModel m(env, ctx.prompter);
+    m.setTypeListOptions(readInt("nyelv", 1), readBool("ruvo"));
+    m.restoreFromSettings(readInt("pant", 0), readInt("szin", 0), readInt("anyag", 0), readInt("nyitas", 0),
+                          readBool("eckband"), readBool("ts"));
+    m.activate();
+
+    QJsonArray skipped;
+    auto attempt = [&](bool done, const QString& what) {
+        if (!done)
+            skipped.append(what);
+    };
+    const bool typeChosen = m.chooseType(o.type);
+    attempt(typeChosen, QStringLiteral("DBLCtipus %1").arg(o.type));
+    if (typeChosen) {
+        const std::pair<Control, std::optional<int>> groups[] = {{Control::Material, o.material},
+                                                                 {Control::Variant, o.variant},
+                                                                 {Control::Opening, o.opening},
+                                                                 {Control::Colour, o.colour}};
+        for (const auto& [group, index] : groups)
+            if (index)
+                attempt(m.clickItem(group, *index), QStringLiteral("%1 %2").arg(controlName(group)).arg(*index));
+        const std::pair<Control, bool> boxes[] = {
+            {Control::Cb, o.gear3}, {Control::Cbr, o.gear15}, {Control::Rail, o.rail}, {Control::Eckband, o.corner}};
+        for (const auto& [box, wanted] : boxes)
+            if (wanted && !m.control(box).checked)
+                attempt(m.toggle(box) && m.control(box).checked, QLatin1String(controlName(box)));
+        attempt(m.typeText(Control::Width, QString::number(o.width)), QStringLiteral("Eszelesseg"));
+        attempt(m.typeText(Control::Height, QString::number(o.height)), QStringLiteral("Emagassag"));
+        if (o.third)
+            attempt(m.typeText(Control::Third, QString::number(*o.third)), QStringLiteral("Erab"));
+        if (o.qty)
+            attempt(m.typeText(Control::Quantity, *o.qty), QStringLiteral("Emennyiseg"));
+    }
+    const bool weiter = typeChosen && m.nextEnabled() && m.focus(Control::Next);
+    out.json.insert("skipped", skipped);
+    out.json.insert("weiterEnabled", weiter);
+    if (weiter)
+        runExpansion(ctx, dm, ExpansionInput::fromSelection(m, HandleSettings::fromSettingsKey()), out);
+    // The state after the refreshes, before the order window would open.
+    out.json.insert("dialog", modelJson(m));
+    QString head = modelText(m);
+    for (const auto& s : skipped)
+        head += QStringLiteral("nicht möglich: %1\n").arg(s.toString());
+    head += QStringLiteral("\"Weiter..\" %1\n").arg(weiter ? "gedrückt" : "nicht aktiv");
+    out.text = head + out.text;
+}
+
+int run(Context& ctx, const Args& a) {
+    const std::optional<Options> o = parse(a);
+    if (!o)
+        return Usage;
+    auto dm = openData(ctx);
+    if (!dm) {
+        if (ctx.json)
+            ctx.printJson({{"ok", false}});
+        return Refused;
+    }
+    Outcome out;
+    out.json.insert("mode", o->raw ? "raw" : "dialog");
+    if (o->raw)
+        raw(ctx, *dm, *o, out);
+    else
+        throughDialog(ctx, *dm, *o, out);
+    out.json.insert("ok", out.expanded);
+    if (ctx.json)
+        ctx.printJson(out.json);
+    else
+        ctx.print(out.text);
+    return out.expanded ? Ok : Refused;
+}
+
+} // namespace
+
+static Registrar reg({"expand",
+                      "expand --type N --width W --height H [--third T] [--qty Q] [--variant I] [--colour I] "
+                      "[--opening I] [--material I] [--gear3] [--gear15] [--rail] [--corner] [--raw] [--json]",
+                      {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"},
+                      run});
+
+} // namespace hv::cli
