@@ -1,5 +1,7 @@
 #include "cli/CliData.h"
+#include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
+#include "render/TypePictures.h"
 #include "data/TableIO.h"
 
 #include <QJsonArray>
@@ -24,6 +26,16 @@ static Registrar initCmd({"init", "init ROOT [--demo] [--articles N] [--json]", 
                               const InitResult r = createProgramRoot(a.positional().first(), a.has("demo"), extra);
                               if (!r.ok)
                                   return fail(ctx, r.error);
+                              if (a.has("demo")) {
+                                  // The demo types get their pictures, drawn from their kind.
+                                  auto dm = openData(ctx);
+                                  if (!dm)
+                                      return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+                                  QStringList errors;
+                                  ensureTypePictures(dm->folders().utvonal + "icon", typeRowsOf(*dm), false, &errors);
+                                  if (!errors.isEmpty())
+                                      return fail(ctx, errors.join('\n'));
+                              }
                               if (ctx.json)
                                   ctx.printJson({{"ok", true},
                                                  {"root", a.positional().first()},
@@ -121,6 +133,16 @@ static Registrar loadCmd({"load", "load TABLE FILE.csv [--append] [--json]", {},
                                   loadCsv(dm->store(), a.positional()[0], a.positional()[1], a.has("append"));
                               if (!r.ok)
                                   return fail(ctx, r.error);
+                              if (a.has("demo")) {
+                                  // The demo types get their pictures, drawn from their kind.
+                                  auto dm = openData(ctx);
+                                  if (!dm)
+                                      return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+                                  QStringList errors;
+                                  ensureTypePictures(dm->folders().utvonal + "icon", typeRowsOf(*dm), false, &errors);
+                                  if (!errors.isEmpty())
+                                      return fail(ctx, errors.join('\n'));
+                              }
                               if (ctx.json)
                                   ctx.printJson({{"ok", true}, {"rows", r.rows}});
                               else

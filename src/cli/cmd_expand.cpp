@@ -3,71 +3,17 @@
 #include "cli/CliData.h"
 #include "configurator/Expansion.h"
 #include "configurator/SelectionModel.h"
+#include "configurator/TdmSelectionEnvironment.h"
 #include "data/Filters.h"
 #include "data/TableIO.h"
 #include "platform/SettingsKey.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QtEndian>
 #include <cstdio>
 
 namespace hv::cli {
 
 namespace {
-
-// The type table and working record of the data set, as the dialog sees them.
-class StoreSelectionEnvironment : public SelectionEnvironment {
-public:
-    explicit StoreSelectionEnvironment(TDM& dm) : m_dm(dm) {}
-
-    QList<TypeRow> typeRows() override {
-        QList<TypeRow> out;
-        for (const Row& r : m_dm.store().select(QStringLiteral("tipus"))) {
-            TypeRow t;
-            t.sorsz = r.value("Sorsz").toInt();
-            t.tipuskod = r.value("Tipuskod").toInt();
-            t.megnevezes = r.value("Megnevezes").toString();
-            t.nemet = r.value("Nemet").toString();
-            t.szerb = r.value("Szerb").toString();
-            t.szmin = r.value("Szmin").toInt();
-            t.szmax = r.value("Szmax").toInt();
-            t.mmin = r.value("Mmin").toInt();
-            t.mmax = r.value("Mmax").toInt();
-            t.rudzar = r.value("Rudzar").toInt();
-            out.append(t);
-        }
-        return out;
-    }
-    int workingTypeCode() override { return m_pending ? *m_pending : m_dm.tarolo().value("Kod").toInt(); }
-    void setWorkingTypeCode(int code) override { m_pending = code; }
-    void editWorkingRecord() override {}
-    void postWorkingRecord() override {
-        if (m_pending && m_dm.postTarolo({{QStringLiteral("Kod"), *m_pending}}))
-            m_pending.reset();
-    }
-    void linkSetTable() override {} // the expansion reads the set by Vezkod itself
-    QString programRoot() override { return m_dm.folders().utvonal; }
-
-    // Only the size of the picture matters here: read it from the bitmap header.
-    std::optional<QSize> probePicture(const QString& path) override {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray h = f.read(26);
-        if (h.size() < 26 || !h.startsWith("BM"))
-            return std::nullopt;
-        const qint32 w = qFromLittleEndian<qint32>(h.constData() + 18);
-        const qint32 ht = qFromLittleEndian<qint32>(h.constData() + 22);
-        if (w <= 0 || ht == 0)
-            return std::nullopt;
-        return QSize(w, ht < 0 ? -ht : ht);
-    }
-
-private:
-    TDM& m_dm;
-    std::optional<int> m_pending;
-};
 
 struct Options {
     int type = 0, width = 0, height = 0;
@@ -298,7 +244,7 @@ void throughDialog(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
     auto readBool = [&](const char* name) { return key ? key->readBool(name).value_or(false) : false; };
     dm.setLanguage(readInt("nyelv", 1));
 
-    StoreSelectionEnvironment env(dm);
+    TdmSelectionEnvironment env(dm, dm.folders().utvonal);
     SelectionModel m(env, ctx.prompter);
     m.setTypeListOptions(readInt("nyelv", 1), readBool("ruvo"));
     m.restoreFromSettings(readInt("pant", 0), readInt("szin", 0), readInt("anyag", 0), readInt("nyitas", 0),
