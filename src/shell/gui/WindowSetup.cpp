@@ -1,7 +1,9 @@
 #include "shell/gui/WindowSetup.h"
 
+#include "configurator/gui/Tfrmkival.h"
 #include "data/TDM.h"
 #include "legacy/LegacyImport.h"
+#include "platform/SettingsKey.h"
 #include "shell/AppContext.h"
 #include "shell/SettingsModel.h"
 #include "shell/Startup.h"
@@ -21,6 +23,7 @@ namespace {
 struct Windows {
     std::unique_ptr<SettingsModel> settings;
     std::unique_ptr<TFrmbeallit> beallit;
+    std::unique_ptr<Tfrmkival> kival;
 };
 
 Windows& windows() {
@@ -56,6 +59,26 @@ void wireSettings(StartupEnvironment& env) {
     });
 }
 
+// "Garnitur": the set selection dialog; its choices come back from the registry at start-up.
+void wireConfigurator(StartupEnvironment& env) {
+    Windows& w = windows();
+    w.kival = std::make_unique<Tfrmkival>(env.ctx, &env.main);
+    Tfrmkival* dlg = w.kival.get();
+    Startup* startup = &env.startup;
+    auto previous = env.startup.restoreConfigurator;
+    env.startup.restoreConfigurator = [dlg, previous] {
+        if (previous)
+            previous();
+        dlg->restoreFromRegistry();
+    };
+    env.main.attach("actGarnitur", [dlg, startup] {
+        startup->openSettingsKey();
+        if (startup->priceListRefreshPending() && startup->refreshPriceList)
+            startup->refreshPriceList();
+        dlg->exec();
+    });
+}
+
 // "Alte Daten importieren...": the tables of an old Paradox data folder replace ours.
 void wireLegacyImport(StartupEnvironment& env) {
     AppContext* ctx = &env.ctx;
@@ -85,6 +108,7 @@ void wireWindows(StartupEnvironment& env) {
         return;
     wireSettings(env);
     wireLegacyImport(env);
+    wireConfigurator(env);
 }
 
 } // namespace hv
