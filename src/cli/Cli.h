@@ -45,6 +45,9 @@ struct Command {
     // Flags that take a value (so "--type 5" is not read as a flag and a word).
     QStringList valueFlags;
     std::function<int(Context&, const Args&)> run;
+    // Paints pages (PDF output): the tool then starts with the GUI library,
+    // offscreen unless QT_QPA_PLATFORM says otherwise.
+    bool needsGui = false;
 };
 
 // Commands register themselves from their own file.

@@ -1,9 +1,11 @@
 #include "cli/Cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 
 using namespace hv::cli;
 
@@ -15,12 +17,32 @@ static void usage() {
         std::fprintf(stderr, "  %s\n", c.usage);
 }
 
+// The command word: the first argument that is not "--config DIR".
+static const Command* commandOf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--config") == 0) {
+            ++i;
+            continue;
+        }
+        return Registry::instance().find(QString::fromLocal8Bit(argv[i]));
+    }
+    return nullptr;
+}
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    const Command* early = commandOf(argc, argv);
+    if (early && early->needsGui) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("viradadoz");
     std::setlocale(LC_NUMERIC, "C");
 
-    QStringList words = app.arguments().mid(1);
+    QStringList words = app->arguments().mid(1);
     Context ctx;
     ctx.prompter.setEcho(true);
     ctx.prompter.setDefaultAnswer(true);

@@ -1,0 +1,217 @@
+#include "orders/OrderCollection.h"
+
+#include "configurator/SelectionModel.h"
+#include "data/TDM.h"
+#include "platform/Prompter.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <tuple>
+
+namespace hv {
+
+namespace {
+
+bool between(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+} // namespace
+
+DialogChoice dialogChoiceFrom(const SelectionModel& m) {
+    return {m.typeCode(), m.materialIndex(), m.openingIndex()};
+}
+
+OrderCollection::OrderCollection(TDM& dm, Prompter& prompter, QString workingFolder)
+    : m_dm(dm), m_prompter(&prompter), m_workingFolder(std::move(workingFolder)),
+      m_settings(orderSettingsFromStore(dm)) {}
+
+void OrderCollection::startFromConfigurator() {
+    FromConfigurator = true;
+    ConvertPending = true;
+    JournalPending = true;
+    ProfileConverted = false;
+}
+
+void OrderCollection::startFromArticleCommand() {
+    ConvertPending = false;
+    JournalPending = false;
+    ProfileConverted = false;
+}
+
+OrderSettings OrderCollection::settings() {
+    return settingsSource ? settingsSource() : m_settings;
+}
+
+QString OrderCollection::datasetOf(OrderGrid g) {
+    return g == OrderGrid::Partial ? QStringLiteral("Tblreszossz") : QStringLiteral("tblkigyujt");
+}
+
+QString OrderCollection::tableOf(OrderGrid g) {
+    return g == OrderGrid::Partial ? QStringLiteral("reszosszesit") : QStringLiteral("osszesit");
+}
+
+bool OrderCollection::runInTransaction(const std::function<void()>& work) {
+    try {
+        Store::Transaction tx(m_dm.store());
+        work();
+        tx.commit();
+        return true;
+    } catch (const StoreError& e) {
+        m_prompter->message(e.message(), Prompter::Kind::Error);
+    } catch (const std::exception& e) {
+        m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
+    }
+    return false;
+}
+
+void OrderCollection::setTaroloFlags(const QVariantHash& values) {
+    m_dm.postTarolo(values);
+}
+
+// ---- activation -------------------------------------------------------------------
+
+ActivationResult OrderCollection::activate(const DialogChoice& choice) {
+    ActivationResult r;
+    m_dm.OpeningSavedOrder = false;
+    const OrderSettings s = settings();
+    const int profil = m_dm.tarolo().value(QStringLiteral("Profil")).toInt();
+    // Wood profiles (62-65) only fit wooden windows and the others only the rest.
+    const bool woodProfile = between(profil, 62, 65);
+    r.autoExchange = s.autoExchange;
+    if (r.autoExchange && ((woodProfile && choice.material == 0) || (!woodProfile && choice.material == 1))) {
+        r.autoExchange = false;
+        r.autoExchangeSwitchedOff = true;
+    }
+    m_autoExchangeSwitchedOff = r.autoExchangeSwitchedOff;
+    if (r.autoExchange) {
+        if (ConvertPending && profil != 0)
+            r.exchanged = convertPartial(choice);
+        r.profileFieldText = s.profileName;
+        const int t = choice.typeCode;
+        r.profileFieldVisible = !between(t, 23, 27) && !between(t, 60, 65) && choice.material < 2;
+        ConvertPending = false;
+    }
+    return r;
+}
+
+// ---- lists and totals ----------------------------------------------------------------
+
+Row OrderLine::row() const {
+    Row r;
+    r.rowid = rowid;
+    r.set(QStringLiteral("BSNR"), bsnr.isNull() ? QVariant() : QVariant(bsnr));
+    r.set(QStringLiteral("Darab"), darab);
+    if (keszet.isValid())
+        r.set(QStringLiteral("Keszet"), keszet);
+    return r;
+}
+
+PricedLines OrderCollection::lines(OrderGrid g) {
+    PricedLines out;
+    const bool orderList = g == OrderGrid::Order;
+    const QString ds = datasetOf(g);
+    // One pass over the list joined with the catalogue and the discount
+    // groups: the same inputs the line calculation looks up row by row.
+    const QString sql =
+        QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
+                       "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\" "
+                       "FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
+                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
+            .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), quoteIdent(tableOf(g)));
+    QList<OrderLine> failed;
+    try {
+        const PriceSettings ps = m_dm.priceSettings();
+        SQLite::Statement q(m_dm.store().db(), sql.toStdString());
+        auto optInt = [&](int c) {
+            return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
+        };
+        auto optDouble = [&](int c) {
+            return q.isColumnNull(c) ? std::nullopt : std::optional<double>(q.getColumn(c).getDouble());
+        };
+        while (q.executeStep()) {
+            OrderLine line;
+            line.rowid = q.getColumn(0).getInt64();
+            if (!q.isColumnNull(1))
+                line.bsnr = QString::fromUtf8(q.getColumn(1).getText());
+            if (!q.isColumnNull(2))
+                line.darab = q.getColumn(2).getInt();
+            if (orderList)
+                line.keszet =
+                    q.isColumnNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(q.getColumn(3).getInt());
+            std::optional<LinePrice> p;
+            if (!q.isColumnNull(4)) {
+                Article a;
+                a.PE = optInt(5);
+                a.Kpe = optInt(6);
+                a.Grupp = optInt(7);
+                a.PREIS = optDouble(8);
+                a.Epreis = optDouble(9);
+                a.Fpreis = optDouble(10);
+                a.Kpreis = optDouble(11);
+                const std::optional<double> rab = q.isColumnNull(12) ? std::nullopt : optDouble(13);
+                p = TblreszosszCalcFields(&a, rab, line.darab.toDouble(), ps, false);
+            }
+            if (!p) {
+                failed.append(line);
+                continue;
+            }
+            line.price = *p;
+            out.totals.ar += p->ar;
+            out.totals.ar2 += p->ar2;
+            out.lines.append(std::move(line));
+        }
+    } catch (const std::exception& e) {
+        m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
+        return {};
+    }
+    // A line the catalogue cannot price is removed by the calculation, with its message.
+    for (const OrderLine& f : failed)
+        m_dm.calcLine(ds, f.row());
+    out.totals.rows = out.size();
+    (g == OrderGrid::Partial ? m_dm.PartialChanged : m_dm.OrderListChanged) = false;
+    return out;
+}
+
+std::pair<QString, QString> OrderCollection::totalsTexts(const ListTotals& t) {
+    const OrderSettings s = settings();
+    if (!s.showPriceTotals || !s.pricesVisible)
+        return {};
+    return {euroTotalsText(t.ar, s.decimal), localTotalsText(t.ar2, s.decimal)};
+}
+
+OrderView OrderCollection::refresh(bool withFocus) {
+    OrderView v;
+    v.partial = lines(OrderGrid::Partial);
+    v.order = lines(OrderGrid::Order);
+    ButtonStates& b = v.buttons;
+    const Row t = m_dm.tarolo();
+    b.panels[0] = QStringLiteral("Garnitur preis:");
+    b.partialExchange = t.value(QStringLiteral("KR")).toBool();
+    b.orderExchange = t.value(QStringLiteral("Konv")).toBool();
+
+    if (v.partial.isEmpty()) {
+        b.partialPrint = b.partialPreview = b.partialDelete = b.partialChange = b.partialClear = false;
+        b.partialExchange = b.merge = false;
+        if (withFocus)
+            b.focus = ButtonStates::Focus::Back;
+    } else {
+        b.partialPrint = b.partialPreview = b.partialDelete = b.partialChange = b.partialClear = true;
+        b.merge = true;
+        std::tie(b.panels[1], b.panels[2]) = totalsTexts(v.partial.totals);
+        if (withFocus)
+            b.focus = ButtonStates::Focus::Merge;
+    }
+    if (v.order.isEmpty()) {
+        b.orderDelete = b.orderChange = b.orderClear = false;
+        b.orderExchange = false;
+    } else {
+        b.orderDelete = b.orderChange = b.orderClear = true;
+    }
+    if (settings().autoExchange && !m_autoExchangeSwitchedOff)
+        b.partialExchange = b.orderExchange = false;
+    std::tie(b.panels[4], b.panels[5]) = totalsTexts(v.order.totals);
+    return v;
+}
+
+} // namespace hv

@@ -1,0 +1,257 @@
+#include "ui/OrderGridModel.h"
+
+#include "data/Datasets.h"
+#include "data/TDM.h"
+#include "platform/NumberFormat.h"
+
+namespace hv {
+
+namespace {
+
+bool isField(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isDescription(const QString& f) {
+    return isField(f, "megnevezes") || isField(f, "nemet") || isField(f, "szerb");
+}
+
+} // namespace
+
+QString orderDescriptionField(int language) {
+    return language == 0   ? QStringLiteral("megnevezes")
+           : language == 1 ? QStringLiteral("nemet")
+                           : QStringLiteral("szerb");
+}
+
+OrderGridModel::OrderGridModel(OrderCollection& orders, OrderGrid grid, QObject* parent)
+    : QAbstractTableModel(parent), m_orders(orders), m_grid(grid), m_ds(findDataset(OrderCollection::datasetOf(grid))) {
+    setColumns(builtInLayout(grid));
+}
+
+QList<int> OrderGridModel::setColumns(const GridLayout& layout) {
+    const TableDef* t = findTable(m_ds->table);
+    QList<Column> cols;
+    QList<int> taken;
+    for (int i = 0; i < layout.size(); ++i) {
+        const GridColumnLayout& l = layout[i];
+        Column c;
+        c.title = l.title;
+        if (const QString stored = t->canonicalField(l.field); !stored.isEmpty()) {
+            c.field = stored;
+            c.kind = Kind::Stored;
+        } else if (const LookupDef* lk = m_ds->lookup(l.field)) {
+            c.field = lk->name;
+            c.kind = Kind::Lookup;
+        } else if (m_ds->hasCalc(l.field)) {
+            c.field = l.field.toLower();
+            c.kind = Kind::Calculated;
+        } else {
+            continue;
+        }
+        cols.append(c);
+        taken.append(i);
+    }
+    beginResetModel();
+    m_columns = cols;
+    endResetModel();
+    return taken;
+}
+
+int OrderGridModel::columnOf(const QString& field) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void OrderGridModel::setDescriptionField(const QString& field) {
+    const LookupDef* lk = m_ds->lookup(field);
+    if (!lk)
+        return;
+    for (int i = 0; i < m_columns.size() && i < 6; ++i)
+        if (isDescription(m_columns[i].field))
+            m_columns[i].field = lk->name;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void OrderGridModel::setLines(const PricedLines& lines) {
+    beginResetModel();
+    m_lines = lines;
+    m_pending.reset();
+    endResetModel();
+}
+
+void OrderGridModel::setDisplay(const QString& convertedMask, QChar decimal) {
+    m_convertedMask = convertedMask;
+    m_decimal = decimal;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int OrderGridModel::rowOf(qint64 rowid) const {
+    for (int i = 0; i < m_lines.lines.size(); ++i)
+        if (m_lines.lines[i].rowid == rowid)
+            return i;
+    return -1;
+}
+
+qint64 OrderGridModel::rowidAt(int row) const {
+    return row >= 0 && row < m_lines.lines.size() ? m_lines.lines[row].rowid : 0;
+}
+
+int OrderGridModel::appendPendingLine() {
+    if (m_pending)
+        return pendingRow();
+    const int row = int(m_lines.lines.size());
+    beginInsertRows({}, row, row);
+    m_pending = Pending{};
+    endInsertRows();
+    return row;
+}
+
+void OrderGridModel::dropPendingLine() {
+    if (!m_pending)
+        return;
+    const int row = pendingRow();
+    beginRemoveRows({}, row, row);
+    m_pending.reset();
+    endRemoveRows();
+}
+
+int OrderGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_lines.lines.size()) + (m_pending ? 1 : 0);
+}
+
+int OrderGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant OrderGridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].title;
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+QVariant OrderGridModel::displayValue(const OrderLine& line, const Column& c) const {
+    switch (c.kind) {
+    case Kind::Stored:
+        return line.row().value(c.field);
+    case Kind::Lookup:
+        return m_orders.dm().value(*m_ds, line.row(), c.field);
+    case Kind::Calculated: {
+        const LinePrice& p = line.price;
+        if (c.field == QLatin1String("ar"))
+            return formatNumber(p.ar, QStringLiteral("0.00"), m_decimal);
+        if (c.field == QLatin1String("ar2"))
+            return formatNumber(p.ar2, m_convertedMask, m_decimal);
+        if (c.field == QLatin1String("ear"))
+            return formatNumber(p.ear, QStringLiteral("0.00"), m_decimal);
+        if (c.field == QLatin1String("ear2"))
+            return formatNumber(p.ear2, m_convertedMask, m_decimal);
+        if (c.field == QLatin1String("gew"))
+            return p.gew ? QVariant(formatNumber(*p.gew, QStringLiteral("0.000"), m_decimal)) : QVariant();
+        return {};
+    }
+    }
+    return {};
+}
+
+QVariant OrderGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return {};
+    const Column& c = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole) {
+        const bool numeric = c.kind == Kind::Calculated || isField(c.field, "Darab") || isField(c.field, "pe") ||
+                             isField(c.field, "Kpe") || isField(c.field, "Keszet");
+        return QVariant::fromValue(Qt::Alignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (m_pending && index.row() == pendingRow()) {
+        if (isField(c.field, "BSNR"))
+            return m_pending->bsnr;
+        if (isField(c.field, "Darab"))
+            return m_pending->quantity;
+        return {};
+    }
+    if (index.row() >= m_lines.lines.size())
+        return {};
+    const QVariant v = displayValue(m_lines.lines[index.row()], c);
+    // Edits are typed as text and checked on posting.
+    return role == Qt::EditRole ? QVariant(v.toString()) : v;
+}
+
+bool OrderGridModel::isEditable(int row, int column) const {
+    if (column < 0 || column >= m_columns.size() || m_columns[column].kind != Kind::Stored)
+        return false;
+    const QString& f = m_columns[column].field;
+    if (isField(f, "Darab"))
+        return true;
+    if (isField(f, "BSNR"))
+        return m_grid == OrderGrid::Partial || (m_pending && row == pendingRow());
+    return false;
+}
+
+Qt::ItemFlags OrderGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isEditable(index.row(), index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool OrderGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !isEditable(index.row(), index.column()))
+        return false;
+    const Column& c = m_columns[index.column()];
+    const QString text = value.toString();
+    if (m_pending && index.row() == pendingRow())
+        return setPending(c, text);
+    return setStored(index.row(), c, text);
+}
+
+bool OrderGridModel::setPending(const Column& c, const QString& text) {
+    Pending& p = *m_pending;
+    const int row = pendingRow();
+    if (isField(c.field, "BSNR")) {
+        const auto k = m_orders.checkArticle(text);
+        if (!k)
+            return false; // nothing typed is kept or stored
+        p.bsnr = *k;
+    } else {
+        if (!m_orders.checkQuantity(text))
+            return false;
+        p.quantity = text.trimmed();
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (p.bsnr.isEmpty()) {
+        Q_EMIT editRequested(row, columnOf(QStringLiteral("BSNR")));
+        return true;
+    }
+    if (p.quantity.isEmpty()) {
+        Q_EMIT editRequested(row, columnOf(QStringLiteral("Darab")));
+        return true;
+    }
+    if (m_orders.postLine(m_grid, 0, p.bsnr, p.quantity) != OrderCollection::LineResult::Stored)
+        return false;
+    const auto stored =
+        m_orders.dm().store().findFirst(OrderCollection::tableOf(m_grid), QStringLiteral("BSNR"), p.bsnr);
+    Q_EMIT lineStored(stored ? stored->rowid : 0, true);
+    return true;
+}
+
+bool OrderGridModel::setStored(int row, const Column& c, const QString& text) {
+    const OrderLine& line = m_lines.lines[row];
+    const QString bsnr = isField(c.field, "BSNR") ? text : line.bsnr;
+    const QString quantity = isField(c.field, "Darab") ? text : line.darab.toString();
+    if (bsnr.trimmed().toUpper() == line.bsnr && quantity.trimmed() == line.darab.toString())
+        return true; // unchanged
+    const qint64 rowid = line.rowid;
+    if (m_orders.postLine(m_grid, rowid, bsnr, quantity) != OrderCollection::LineResult::Stored)
+        return false;
+    Q_EMIT lineStored(rowid, false);
+    return true;
+}
+
+} // namespace hv
