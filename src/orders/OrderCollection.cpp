@@ -71,8 +71,8 @@ void OrderCollection::setTaroloFlags(const QVariantHash& values) {
 
 // ---- activation -------------------------------------------------------------------
 
-ActivationResult OrderCollection::activate(const DialogChoice& choice) {
-    ActivationResult r;
+OrderActivation OrderCollection::activate(const DialogChoice& choice) {
+    OrderActivation r;
     m_dm.OpeningSavedOrder = false;
     const OrderSettings s = settings();
     const int profil = m_dm.tarolo().value(QStringLiteral("Profil")).toInt();

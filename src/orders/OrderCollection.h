@@ -73,7 +73,7 @@ struct DialogChoice {
 };
 DialogChoice dialogChoiceFrom(const SelectionModel& m);
 
-struct ActivationResult {
+struct OrderActivation {
     bool autoExchange = false;            // after the switch-off rule
     bool autoExchangeSwitchedOff = false; // the settings' box is to be unticked
     bool exchanged = false;               // the converter exchange ran
@@ -120,7 +120,7 @@ public:
 
     // ---- window ----
     // Activation: the automatic exchange rules and the profile field.
-    ActivationResult activate(const DialogChoice& choice);
+    OrderActivation activate(const DialogChoice& choice);
     // Lines with prices; lines whose price cannot be calculated are removed
     // with the message (once each).
     PricedLines lines(OrderGrid g);

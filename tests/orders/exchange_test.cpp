@@ -106,7 +106,7 @@ TEST_F(ExchangeTest, ActivationRules) {
         oc->startFromConfigurator();
         oc->ConvertPending = c.pending;
         dm->OpeningSavedOrder = true;
-        const ActivationResult r = oc->activate({c.type, c.material, 0});
+        const OrderActivation r = oc->activate({c.type, c.material, 0});
         EXPECT_FALSE(dm->OpeningSavedOrder);
         EXPECT_EQ(r.autoExchangeSwitchedOff, c.switchedOff);
         EXPECT_EQ(r.exchanged, c.exchanged);

@@ -36,7 +36,7 @@ DialogChoice TFrmkigyujt::dialogChoice() {
 
 void TFrmkigyujt::FormActivate() {
     updateHookedEntries();
-    const ActivationResult r = m_orders->activate(dialogChoice());
+    const OrderActivation r = m_orders->activate(dialogChoice());
     if (r.autoExchangeSwitchedOff && m_ctx.settings)
         m_ctx.settings->setAutoExchange(false);
     if (r.autoExchange)

@@ -2,6 +2,12 @@
 
 #include "configurator/gui/Tfrmkival.h"
 #include "data/TDM.h"
+#include "orders/GridLayout.h"
+#include "orders/OrderCollection.h"
+#include "orders/OrderSettings.h"
+#include "orders/gui/OrderPrinting.h"
+#include "orders/gui/TFrmkigyujt.h"
+#include "orders/gui/TFrmqrosszesit.h"
 #include "legacy/LegacyImport.h"
 #include "platform/SettingsKey.h"
 #include "shell/AppContext.h"
@@ -10,6 +16,9 @@
 #include "shell/gui/TFrmbeallit.h"
 #include "shell/gui/TFrmdovudivov.h"
 
+#include <QDate>
+#include <QDir>
+#include <QLocale>
 #include <memory>
 
 namespace hv {
@@ -24,6 +33,8 @@ struct Windows {
     std::unique_ptr<SettingsModel> settings;
     std::unique_ptr<TFrmbeallit> beallit;
     std::unique_ptr<Tfrmkival> kival;
+    std::unique_ptr<OrderCollection> orders;
+    std::unique_ptr<TFrmkigyujt> kigyujt;
 };
 
 Windows& windows() {
@@ -79,6 +90,60 @@ void wireConfigurator(StartupEnvironment& env) {
     });
 }
 
+// The order collection window: opened by "Weiter.." of the dialog and by "Artikel".
+void wireOrders(StartupEnvironment& env) {
+    Windows& w = windows();
+    AppContext* ctx = &env.ctx;
+    w.orders = std::make_unique<OrderCollection>(*ctx->dm, env.prompter, ctx->workingFolder());
+    OrderCollection* orders = w.orders.get();
+    ctx->orders = orders;
+    orders->settingsSource = [ctx] {
+        return ctx->settings ? orderSettingsFrom(*ctx->settings) : orderSettingsFromStore(*ctx->dm);
+    };
+    w.kigyujt = std::make_unique<TFrmkigyujt>(*ctx, &env.main);
+    TFrmkigyujt* win = w.kigyujt.get();
+    Tfrmkival* dlg = w.kival.get();
+    TFrmbeallit* settingsDlg = w.beallit.get();
+    SettingsModel* settings = w.settings.get();
+
+    dlg->onBeforeExpand = [orders] { orders->startFromConfigurator(); };
+    dlg->showOrderWindow = [win] { win->exec(); };
+    win->onCloseSelection = [dlg] { dlg->close(); };
+    win->onPrint = [ctx, win](int tag) { printOrder(*ctx, tag, win); };
+    win->onJournalReport = [ctx, win] { previewJournal(*ctx, win); };
+    win->onPrinterSetup = [win] { orderPrinterSetup(win); };
+    win->onSettings = [settings, settingsDlg] {
+        settings->setAutoExchangeEnabled(false);
+        settingsDlg->exec();
+    };
+
+    env.main.attach("actArtikel", [orders, dlg, win] {
+        orders->startFromArticleCommand();
+        dlg->show();
+        win->exec();
+    });
+    QWidget* mainWidget = &env.main;
+    env.main.attach("actDrucken", [ctx, mainWidget] { printFromMainWindow(*ctx, 1, mainWidget); });
+    env.main.attach("actDruckSeite", [ctx, mainWidget] { printFromMainWindow(*ctx, 2, mainWidget); });
+    env.main.attach("actDrucker", [mainWidget] { orderPrinterSetup(mainWidget); });
+
+    // Grid layouts of the order window, kept in the working folder.
+    auto grid = [](GridKind k) { return k == GridKind::PartialSummary ? OrderGrid::Partial : OrderGrid::Order; };
+    env.startup.saveGridLayout = [win, grid](const QString& file, GridKind k) {
+        return saveLayoutFile(file, win->currentLayout(grid(k)));
+    };
+    env.startup.loadGridLayout = [win, grid](const QString& file, GridKind k) {
+        if (const auto layout = loadLayoutFile(file))
+            win->applyLayout(grid(k), *layout);
+    };
+    env.startup.showReportVersion = [ctx](const QString& text) {
+        TFrmqrosszesit::instance(*ctx).service().setVersionText(text);
+    };
+    env.startup.showInstallationDate = [ctx](const QDate& date) {
+        TFrmqrosszesit::instance(*ctx).service().setInstallDate(QLocale().toString(date, QLocale::ShortFormat));
+    };
+}
+
 // "Alte Daten importieren...": the tables of an old Paradox data folder replace ours.
 void wireLegacyImport(StartupEnvironment& env) {
     AppContext* ctx = &env.ctx;
@@ -109,6 +174,7 @@ void wireWindows(StartupEnvironment& env) {
     wireSettings(env);
     wireLegacyImport(env);
     wireConfigurator(env);
+    wireOrders(env);
 }
 
 } // namespace hv
