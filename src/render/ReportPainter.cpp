@@ -35,11 +35,11 @@ private:
     double m_y;
 };
 
-Qt::Alignment horizontal(HAlign align) {
+Qt::Alignment horizontal(ReportHAlign align) {
     switch (align) {
-    case HAlign::Center:
+    case ReportHAlign::Center:
         return Qt::AlignHCenter;
-    case HAlign::Right:
+    case ReportHAlign::Right:
         return Qt::AlignRight;
     default:
         return Qt::AlignLeft;
@@ -56,9 +56,9 @@ void paintText(QPainter& painter, const PageItem& item, const PageScale& scale) 
     const double lineHeight = scale.y(item.lineHeightMm);
     const double block = lines.size() * lineHeight;
     double top = box.top();
-    if (item.vAlign == VAlign::Center)
+    if (item.vAlign == ReportVAlign::Center)
         top += (box.height() - block) / 2;
-    else if (item.vAlign == VAlign::Bottom)
+    else if (item.vAlign == ReportVAlign::Bottom)
         top += box.height() - block;
 
     painter.save();

@@ -151,8 +151,8 @@ TEST(OrderReport, PageHeaderTitleAndColumnHeader) {
     const PageItem* title = page.firstNamed("QRLabelTitle");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->font, (ReportFont{"Arial", 14, true, false, true}));
-    EXPECT_EQ(page.firstNamed("QRLabelMenge")->hAlign, HAlign::Right);
-    EXPECT_EQ(page.firstNamed("QRLabelPreis")->hAlign, HAlign::Center);
+    EXPECT_EQ(page.firstNamed("QRLabelMenge")->hAlign, ReportHAlign::Right);
+    EXPECT_EQ(page.firstNamed("QRLabelPreis")->hAlign, ReportHAlign::Center);
     EXPECT_TRUE(page.firstNamed("QRSysData1")->text.contains("26")) << "print date";
     // the blue bars and the picture of the window block
     for (const char* name : {"QRShape1", "QRShape2"}) {

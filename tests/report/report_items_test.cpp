@@ -82,7 +82,7 @@ TEST(Items, ParametersDatesAndVisibility) {
         .bold()
         .underline()
         .alignRight()
-        .valign(VAlign::Bottom);
+        .valign(ReportVAlign::Bottom);
     ReportLayoutOptions options;
     options.set("LVEVO", "Muster Kft.").set("arfolyam", 391.2);
     options.formatter = fakeFormat;
@@ -103,8 +103,8 @@ TEST(Items, ParametersDatesAndVisibility) {
     ASSERT_NE(blue, nullptr);
     EXPECT_EQ(blue->color, kBlue);
     EXPECT_EQ(blue->font, (ReportFont{"Arial", 14, true, false, true}));
-    EXPECT_EQ(blue->hAlign, HAlign::Right);
-    EXPECT_EQ(blue->vAlign, VAlign::Bottom);
+    EXPECT_EQ(blue->hAlign, ReportHAlign::Right);
+    EXPECT_EQ(blue->vAlign, ReportVAlign::Bottom);
     EXPECT_FALSE(blue->background.has_value());
     EXPECT_FALSE(blue->clip);
     EXPECT_TRUE(page.firstNamed("clipped")->clip);

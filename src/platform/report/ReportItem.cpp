@@ -63,12 +63,12 @@ ReportItem& ReportItem::transparent() {
     return *this;
 }
 
-ReportItem& ReportItem::align(HAlign h) {
+ReportItem& ReportItem::align(ReportHAlign h) {
     hAlign = h;
     return *this;
 }
 
-ReportItem& ReportItem::valign(VAlign v) {
+ReportItem& ReportItem::valign(ReportVAlign v) {
     vAlign = v;
     return *this;
 }

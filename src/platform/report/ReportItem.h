@@ -48,8 +48,8 @@ struct ReportItem {
     ReportFont font;
     Rgb color = kBlack;
     std::optional<Rgb> background; // transparent when empty
-    HAlign hAlign = HAlign::Left;
-    VAlign vAlign = VAlign::Top;
+    ReportHAlign hAlign = ReportHAlign::Left;
+    ReportVAlign vAlign = ReportVAlign::Top;
     bool wordWrap = false;
     bool stretch = false; // grow (and grow the band) to show every line
     bool clip = false;    // cut text at the rectangle (else a long line runs on past it)
@@ -72,10 +72,10 @@ struct ReportItem {
     ReportItem& colored(Rgb rgb);
     ReportItem& onBackground(Rgb rgb);
     ReportItem& transparent();
-    ReportItem& align(HAlign h);
-    ReportItem& alignRight() { return align(HAlign::Right); }
-    ReportItem& alignCenter() { return align(HAlign::Center); }
-    ReportItem& valign(VAlign v);
+    ReportItem& align(ReportHAlign h);
+    ReportItem& alignRight() { return align(ReportHAlign::Right); }
+    ReportItem& alignCenter() { return align(ReportHAlign::Center); }
+    ReportItem& valign(ReportVAlign v);
     ReportItem& wrapped(bool on = true);
     ReportItem& stretching(bool on = true);
     ReportItem& clipped(bool on = true);

@@ -24,8 +24,8 @@ struct PageItem {
     ReportFont font;
     Rgb color = kBlack;
     std::optional<Rgb> background;
-    HAlign hAlign = HAlign::Left;
-    VAlign vAlign = VAlign::Top;
+    ReportHAlign hAlign = ReportHAlign::Left;
+    ReportVAlign vAlign = ReportVAlign::Top;
     bool clip = false;
     double penWidthMm = 0;
     QString imagePath;

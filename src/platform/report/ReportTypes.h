@@ -10,8 +10,8 @@ namespace hv {
 // layout stays free of the GUI library.
 
 enum class PageOrientation { Portrait, Landscape };
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Center, Bottom };
+enum class ReportHAlign { Left, Center, Right };
+enum class ReportVAlign { Top, Center, Bottom };
 
 // 0xRRGGBB
 using Rgb = quint32;
