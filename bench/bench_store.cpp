@@ -3,7 +3,10 @@
 #include "data/TDM.h"
 #include "data/TableIO.h"
 #include "platform/Csv.h"
+#include "data/ProgramRoot.h"
 #include "platform/ScriptedPrompter.h"
+#include "shell/AppContext.h"
+#include "shell/Startup.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -30,8 +33,11 @@ static void BM_LoadCatalogueCsv(benchmark::State& state) {
         auto store = Store::open(dir.path());
         state.ResumeTiming();
         const LoadResult r = loadCsvText(*store, "arlista", csv, false);
+        state.PauseTiming(); // closing the store checkpoints the log: not part of the load
         if (!r.ok)
             state.SkipWithError(r.error.toUtf8().constData());
+        store.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadCatalogueCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -52,5 +58,28 @@ static void BM_OpenDataSet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenDataSet)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Opening the store and the first activation of the main window, on a demo
+// data set with a catalogue of 100,000 generated articles more.
+static void BM_FirstActivation(benchmark::State& state) {
+    QTemporaryDir cfg, root;
+    qputenv("VIRADADOZ_CONFIG", cfg.path().toUtf8());
+    if (!createProgramRoot(root.path(), true, int(state.range(0))).ok) {
+        state.SkipWithError("demo data set missing");
+        return;
+    }
+    ScriptedPrompter p;
+    for (auto _ : state) {
+        AppContext ctx;
+        ctx.prompter = &p;
+        Startup startup(ctx, p);
+        if (!startup.deriveFolders() || !startup.openDataModule()) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        benchmark::DoNotOptimize(startup.activate());
+    }
+}
+BENCHMARK(BM_FirstActivation)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

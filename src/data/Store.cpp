@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace hv {
@@ -154,6 +156,46 @@ void Store::migrate() {
 
 // ---- values ------------------------------------------------------------------
 
+// Numbers in text come from files by the hundred thousand: parse them without
+// the locale machinery. Accepts what QString::toDouble accepts in the C locale
+// (leading/trailing blanks, sign, decimals, exponent).
+static bool parseNumber(QStringView s, double* out) {
+    s = s.trimmed();
+    if (s.isEmpty() || s.size() > 64)
+        return false;
+    char buf[72];
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 127)
+            return false;
+        buf[i] = char(c);
+    }
+    buf[s.size()] = 0;
+    // strtod follows LC_NUMERIC, which the program keeps at "C".
+    char* end = nullptr;
+    *out = std::strtod(buf, &end);
+    return end == buf + s.size() && std::isfinite(*out);
+}
+
+static bool parseInteger(QStringView s, qlonglong* out) {
+    s = s.trimmed();
+    if (s.isEmpty() || s.size() > 24)
+        return false;
+    char buf[32];
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 127)
+            return false;
+        buf[i] = char(c);
+    }
+    const char* begin = buf + (buf[0] == '+' ? 1 : 0);
+    const char* end = buf + s.size();
+    long long v = 0;
+    const auto r = std::from_chars(begin, end, v);
+    *out = v;
+    return r.ec == std::errc() && r.ptr == end;
+}
+
 QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return {};
@@ -163,7 +205,7 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
     switch (f.type) {
     case FieldType::String: {
         QString s = v.toString();
-        if (s.trimmed().isEmpty())
+        if (s.isEmpty() || (s.front().isSpace() && s.trimmed().isEmpty()))
             return {};
         if (f.upperCase)
             s = s.toUpper();
@@ -200,10 +242,10 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
         bool ok = true;
         double d;
         if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty())
+            const QString s = v.toString();
+            if (s.trimmed().isEmpty())
                 return {};
-            d = s.toDouble(&ok);
+            ok = parseNumber(s, &d);
         } else {
             d = v.toDouble(&ok);
         }
@@ -222,10 +264,10 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
         bool ok = true;
         qlonglong i;
         if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty())
+            const QString s = v.toString();
+            if (s.trimmed().isEmpty())
                 return {};
-            i = s.toLongLong(&ok);
+            ok = parseInteger(s, &i);
         } else if (v.typeId() == QMetaType::Double) {
             const double d = v.toDouble();
             ok = std::isfinite(d) && d == std::floor(d);
@@ -471,6 +513,55 @@ void Store::emptyTable(const QString& tableName) {
         touch(t.sqlName);
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, t.sqlName);
+    }
+}
+
+// ---- bulk inserts --------------------------------------------------------------
+
+Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStringList& fields)
+    : m_s(s), m_table(&Store::table(tableName)) {
+    QStringList cols, marks;
+    for (const QString& name : fields) {
+        const FieldDef* f = m_table->field(name);
+        if (!f)
+            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(m_table->sqlName, name),
+                             m_table->sqlName);
+        m_fields << f;
+        cols << quoteIdent(f->name);
+        marks << "?";
+    }
+    m_st = &s.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(',')));
+    s.touch(m_table->sqlName);
+}
+
+Store::BulkInserter::~BulkInserter() { m_s.touch(m_table->sqlName); }
+
+qint64 Store::BulkInserter::insert(const QVariantList& values) {
+    try {
+        SQLite::Statement& st = *m_st;
+        st.tryReset();
+        st.clearBindings();
+        // Texts are bound without a copy: their bytes live here until the step.
+        std::string texts[64];
+        int nText = 0;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const FieldDef& f = *m_fields[i];
+            QVariant v = normalise(*m_table, f, values.value(i));
+            if (v.isNull() && f.defaultValue.isValid())
+                v = f.defaultValue;
+            if (f.type == FieldType::String && !v.isNull() && nText < 64) {
+                std::string& b = texts[nText++];
+                b = v.toString().toStdString();
+                st.bindNoCopy(i + 1, b);
+            } else {
+                bindValue(st, i + 1, v, f.type);
+            }
+        }
+        st.exec();
+        return m_s.m_db->getLastInsertRowid();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, m_table->sqlName);
     }
 }
 

@@ -95,6 +95,24 @@ public:
     quint64 generation(const QString& table) const { return m_generations.value(table); }
     void touch(const QString& table) { ++m_generations[table]; }
 
+    // Inserts many rows with the same fields through one prepared statement:
+    // values are normalised as insert() does, blanks of fields with a default
+    // take the default. Used by loads and imports.
+    class BulkInserter {
+    public:
+        BulkInserter(Store& s, const QString& table, const QStringList& fields);
+        ~BulkInserter();
+        // One value per field given to the constructor. Throws StoreError.
+        qint64 insert(const QVariantList& values);
+        const TableDef& table() const { return *m_table; }
+
+    private:
+        Store& m_s;
+        const TableDef* m_table;
+        QList<const FieldDef*> m_fields;
+        SQLite::Statement* m_st = nullptr;
+    };
+
     class Transaction {
     public:
         explicit Transaction(Store& s);

@@ -50,6 +50,8 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
         Store::Transaction tx(store);
         if (!append)
             store.emptyTable(t->sqlName);
+        Store::BulkInserter inserter(store, t->sqlName, fields);
+        QVariantList values;
         for (int i = 1; i < csv.records.size(); ++i) {
             const QStringList& rec = csv.records[i];
             if (rec.size() != fields.size()) {
@@ -60,11 +62,11 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
                               .arg(fields.size());
                 return r;
             }
-            Row row;
-            for (int c = 0; c < fields.size(); ++c)
-                row.set(fields[c], rec[c].isEmpty() ? QVariant() : QVariant(rec[c]));
+            values.clear();
+            for (const QString& v : rec)
+                values << (v.isEmpty() ? QVariant() : QVariant(v));
             try {
-                store.insert(t->sqlName, row);
+                inserter.insert(values);
             } catch (const StoreError& e) {
                 QString why = e.message();
                 if (e.code() == KeyViolation)

@@ -4,7 +4,6 @@
 #include "platform/paradox/ParadoxReader.h"
 
 #include <QFileInfo>
-#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace hv {
 
@@ -49,28 +48,32 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             LegacyTableReport tr{s.table->sqlName, QFileInfo(s.path).fileName()};
             for (const QString& w : reader.warnings())
                 tr.skipped << w;
-            // Field of the file for each field of ours (-1: not in the file).
+            // Our fields that the file has, and where the file keeps them.
+            QStringList ours;
             QList<int> map;
-            for (const FieldDef& f : s.table->fields)
-                map << reader.info().fieldIndex(f.name);
+            for (const FieldDef& f : s.table->fields) {
+                const int i = reader.info().fieldIndex(f.name);
+                if (i >= 0) {
+                    ours << f.name;
+                    map << i;
+                }
+            }
             for (const paradox::Field& pf : reader.fields())
                 if (s.table->fieldIndex(pf.name) < 0)
                     tr.skipped << QStringLiteral("Feld %1 gibt es im Programm nicht: nicht übernommen").arg(pf.name);
             store.emptyTable(s.table->sqlName);
+            Store::BulkInserter inserter(store, s.table->sqlName, ours);
+            QVariantList values;
             reader.forEachRow([&](const paradox::Record& rec) {
-                Row row;
-                for (int i = 0; i < s.table->fields.size(); ++i)
-                    if (map[i] >= 0)
-                        row.set(s.table->fields[i].name, rec.value(map[i]));
+                values.clear();
+                for (int i : map)
+                    values << rec.value(i);
                 try {
-                    // A savepoint per row: a refused row must not spoil the rest.
-                    store.db().exec("SAVEPOINT legacy_row");
-                    store.insert(s.table->sqlName, row);
-                    store.db().exec("RELEASE legacy_row");
+                    // A failed single-row insert changes nothing (SQLite undoes the
+                    // statement), so a refused row cannot spoil the others.
+                    inserter.insert(values);
                     ++tr.rows;
                 } catch (const StoreError& e) {
-                    store.db().exec("ROLLBACK TO legacy_row");
-                    store.db().exec("RELEASE legacy_row");
                     QString why = e.message();
                     if (e.code() == KeyViolation)
                         why = QStringLiteral("der Schlüssel ist schon vorhanden");

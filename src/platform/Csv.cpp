@@ -4,66 +4,68 @@ namespace hv {
 
 CsvParseResult parseCsv(const QString& text, QChar sep) {
     CsvParseResult r;
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 1;
     QStringList rec;
-    QString field;
-    bool quoted = false, fieldStarted = false, afterQuote = false;
-    int line = 1, recordLine = 1;
-    const int n = int(text.size());
-    auto endField = [&] {
-        rec << field;
-        field.clear();
-        fieldStarted = afterQuote = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        if (!(rec.size() == 1 && rec.first().isEmpty()))
-            r.records << rec;
+    while (i < n) {
+        const int recordLine = line;
         rec.clear();
-        recordLine = line;
-    };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < n && text[i + 1] == '"') {
-                    field += '"';
+        // One record: fields up to an unquoted line break.
+        for (;;) {
+            QString field;
+            if (i < n && d[i] == u'"') {
+                ++i;
+                qsizetype start = i;
+                for (;;) {
+                    if (i >= n) {
+                        r.error = QStringLiteral("Anführungszeichen ohne Ende");
+                        r.errorLine = recordLine;
+                        return r;
+                    }
+                    if (d[i] == u'"') {
+                        field.append(d + start, i - start);
+                        if (i + 1 < n && d[i + 1] == u'"') {
+                            field.append(u'"');
+                            i += 2;
+                            start = i;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (d[i] == u'\n')
+                        ++line;
                     ++i;
-                } else {
-                    quoted = false;
-                    afterQuote = true;
+                }
+                if (i < n && d[i] != sep && d[i] != u'\n' && !(d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')) {
+                    r.error = QStringLiteral("Zeichen nach dem schließenden Anführungszeichen");
+                    r.errorLine = line;
+                    return r;
                 }
             } else {
-                if (c == '\n')
-                    ++line;
-                field += c;
+                const qsizetype start = i;
+                while (i < n && d[i] != sep && d[i] != u'\n' && !(d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n'))
+                    ++i;
+                field = QString(d + start, i - start);
             }
-            continue;
+            rec << field;
+            if (i < n && d[i] == sep) {
+                ++i;
+                continue;
+            }
+            if (i < n && d[i] == u'\r')
+                ++i;
+            if (i < n && d[i] == u'\n') {
+                ++i;
+                ++line;
+            }
+            break;
         }
-        if (c == '"' && !fieldStarted) {
-            quoted = fieldStarted = true;
-        } else if (c == sep) {
-            endField();
-        } else if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
-            continue;
-        } else if (c == '\n') {
-            ++line;
-            endRecord();
-        } else if (afterQuote) {
-            r.error = QStringLiteral("Zeichen nach dem schließenden Anführungszeichen");
-            r.errorLine = line;
-            return r;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
+        if (!(rec.size() == 1 && rec.first().isEmpty()))
+            r.records << rec;
     }
-    if (quoted) {
-        r.error = QStringLiteral("Anführungszeichen ohne Ende");
-        r.errorLine = recordLine;
-        return r;
-    }
-    if (fieldStarted || !rec.isEmpty() || !field.isEmpty())
-        endRecord();
     return r;
 }
 
