@@ -12,8 +12,12 @@ QVariant ScriptedPrompter::take() {
 
 void ScriptedPrompter::message(const QString& text, Kind) {
     m_shown.append({Shown::What::Message, text});
-    if (m_echo)
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    if (m_echo) {
+        // CR separates lines in the program's texts; a terminal would overwrite them.
+        QString shown = text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+        std::fprintf(stderr, "%s\n", shown.toUtf8().constData());
+    }
 }
 
 bool ScriptedPrompter::askYesNo(const QString& text) {

@@ -10,26 +10,33 @@ namespace hv {
 
 static QString title() { return QApplication::applicationDisplayName(); }
 
+// The program's texts separate lines with CR as the old platform showed them.
+static QString lines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace('\r', '\n');
+    return text;
+}
+
 void WidgetPrompter::message(const QString& text, Kind kind) {
     switch (kind) {
     case Kind::Information:
-        QMessageBox::information(m_parent, title(), text);
+        QMessageBox::information(m_parent, title(), lines(text));
         break;
     case Kind::Warning:
-        QMessageBox::warning(m_parent, title(), text);
+        QMessageBox::warning(m_parent, title(), lines(text));
         break;
     case Kind::Error:
-        QMessageBox::critical(m_parent, title(), text);
+        QMessageBox::critical(m_parent, title(), lines(text));
         break;
     }
 }
 
 bool WidgetPrompter::askYesNo(const QString& text) {
-    return QMessageBox::question(m_parent, title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(m_parent, title(), lines(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool WidgetPrompter::askOkCancel(const QString& text) {
-    return QMessageBox::question(m_parent, title(), text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(m_parent, title(), lines(text), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 std::optional<QString> WidgetPrompter::askText(const QString& prompt, const QString& initial) {

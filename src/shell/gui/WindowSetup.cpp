@@ -5,6 +5,7 @@
 #include "orders/GridLayout.h"
 #include "orders/OrderCollection.h"
 #include "orders/OrderSettings.h"
+#include "orders/gui/OrderExportUi.h"
 #include "orders/gui/OrderPrinting.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "orders/gui/TFrmqrosszesit.h"
@@ -29,25 +30,30 @@ namespace hv {
 
 namespace {
 
-struct Windows {
+// The models behind the windows. It becomes the main window's last child, so
+// Qt deletes the windows (children of the main window) before the models they use.
+struct Windows : QObject {
+    AppContext* ctx = nullptr;
     std::unique_ptr<SettingsModel> settings;
-    std::unique_ptr<TFrmbeallit> beallit;
-    std::unique_ptr<Tfrmkival> kival;
     std::unique_ptr<OrderCollection> orders;
-    std::unique_ptr<TFrmkigyujt> kigyujt;
+    TFrmbeallit* beallit = nullptr;
+    Tfrmkival* kival = nullptr;
+    TFrmkigyujt* kigyujt = nullptr;
+
+    ~Windows() override {
+        TFrmqrosszesit::release();
+        if (ctx) {
+            ctx->settings = nullptr;
+            ctx->orders = nullptr;
+        }
+    }
 };
 
-Windows& windows() {
-    static Windows w;
-    return w;
-}
-
-void wireSettings(StartupEnvironment& env) {
-    Windows& w = windows();
+void wireSettings(StartupEnvironment& env, Windows& w) {
     w.settings = std::make_unique<SettingsModel>(*env.ctx.dm, env.prompter);
     w.settings->setDecimalSeparator(env.ctx.DecimalText);
     env.ctx.settings = w.settings.get();
-    w.beallit = std::make_unique<TFrmbeallit>(*w.settings, &env.main);
+    w.beallit = new TFrmbeallit(*w.settings, &env.main);
 
     SettingsModel* s = w.settings.get();
     AppContext* ctx = &env.ctx;
@@ -63,7 +69,7 @@ void wireSettings(StartupEnvironment& env) {
     env.startup.setSettingsFooter = [s](const QString& text) { s->setFooterText(text); };
     env.startup.updateBoxTicked = [s] { return s->updateShortcut(); };
 
-    TFrmbeallit* dlg = w.beallit.get();
+    TFrmbeallit* dlg = w.beallit;
     env.main.attach("actStandart", [s, dlg] {
         s->setAutoExchangeEnabled(true);
         dlg->exec();
@@ -71,10 +77,9 @@ void wireSettings(StartupEnvironment& env) {
 }
 
 // "Garnitur": the set selection dialog; its choices come back from the registry at start-up.
-void wireConfigurator(StartupEnvironment& env) {
-    Windows& w = windows();
-    w.kival = std::make_unique<Tfrmkival>(env.ctx, &env.main);
-    Tfrmkival* dlg = w.kival.get();
+void wireConfigurator(StartupEnvironment& env, Windows& w) {
+    w.kival = new Tfrmkival(env.ctx, &env.main);
+    Tfrmkival* dlg = w.kival;
     Startup* startup = &env.startup;
     auto previous = env.startup.restoreConfigurator;
     env.startup.restoreConfigurator = [dlg, previous] {
@@ -91,8 +96,7 @@ void wireConfigurator(StartupEnvironment& env) {
 }
 
 // The order collection window: opened by "Weiter.." of the dialog and by "Artikel".
-void wireOrders(StartupEnvironment& env) {
-    Windows& w = windows();
+void wireOrders(StartupEnvironment& env, Windows& w) {
     AppContext* ctx = &env.ctx;
     w.orders = std::make_unique<OrderCollection>(*ctx->dm, env.prompter, ctx->workingFolder());
     OrderCollection* orders = w.orders.get();
@@ -100,10 +104,10 @@ void wireOrders(StartupEnvironment& env) {
     orders->settingsSource = [ctx] {
         return ctx->settings ? orderSettingsFrom(*ctx->settings) : orderSettingsFromStore(*ctx->dm);
     };
-    w.kigyujt = std::make_unique<TFrmkigyujt>(*ctx, &env.main);
-    TFrmkigyujt* win = w.kigyujt.get();
-    Tfrmkival* dlg = w.kival.get();
-    TFrmbeallit* settingsDlg = w.beallit.get();
+    w.kigyujt = new TFrmkigyujt(*ctx, &env.main);
+    TFrmkigyujt* win = w.kigyujt;
+    Tfrmkival* dlg = w.kival;
+    TFrmbeallit* settingsDlg = w.beallit;
     SettingsModel* settings = w.settings.get();
 
     dlg->onBeforeExpand = [orders] { orders->startFromConfigurator(); };
@@ -111,6 +115,8 @@ void wireOrders(StartupEnvironment& env) {
     win->onCloseSelection = [dlg] { dlg->close(); };
     win->onPrint = [ctx, win](int tag) { printOrder(*ctx, tag, win); };
     win->onJournalReport = [ctx, win] { previewJournal(*ctx, win); };
+    win->onExport = [ctx, win](int tag) { exportOrder(*ctx, tag, win); };
+    win->onMail = [ctx, win](int tag) { exportOrder(*ctx, tag, win); };
     win->onPrinterSetup = [win] { orderPrinterSetup(win); };
     win->onSettings = [settings, settingsDlg] {
         settings->setAutoExchangeEnabled(false);
@@ -171,10 +177,13 @@ void createStartupWindow(const QString&, StartupEnvironment&) {}
 void wireWindows(StartupEnvironment& env) {
     if (!env.ctx.dm)
         return;
-    wireSettings(env);
+    auto* w = new Windows;
+    w->ctx = &env.ctx;
+    wireSettings(env, *w);
     wireLegacyImport(env);
-    wireConfigurator(env);
-    wireOrders(env);
+    wireConfigurator(env, *w);
+    wireOrders(env, *w);
+    w->setParent(&env.main);
 }
 
 } // namespace hv

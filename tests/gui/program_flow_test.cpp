@@ -1,0 +1,117 @@
+// The whole program on the demo data: a user describes three windows in the
+// set selection dialog, goes on to the order window each time and merges.
+#include "configurator/SelectionModel.h"
+#include "configurator/gui/Tfrmkival.h"
+#include "data/ProgramRoot.h"
+#include "data/TDM.h"
+#include "orders/gui/TFrmkigyujt.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/SettingsKey.h"
+#include "shell/AppContext.h"
+#include "shell/Startup.h"
+#include "shell/gui/TFrmdovudivov.h"
+#include "shell/gui/WindowSetup.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace hv;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "program_flow_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 : new QApplication(argc, argv);
+    return *a;
+}
+
+template <class W> W* modal() { return qobject_cast<W*>(QApplication::activeModalWidget()); }
+
+void shoot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOTS");
+    if (!dir.isEmpty() && w)
+        w->grab().save(dir + '/' + name + ".png");
+}
+
+struct Window {
+    int type, width, height, qty;
+};
+
+} // namespace
+
+TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
+    app();
+    hvtest::TempConfig cfg;
+    QTemporaryDir root;
+    qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
+    ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
+    SettingsKey::open(true)->writeBool("naplo", true); // the journal records each window
+
+    ScriptedPrompter prompter;
+    prompter.setDefaultAnswer(true);
+    AppContext ctx;
+    ctx.prompter = &prompter;
+    Startup startup(ctx, prompter);
+    ASSERT_TRUE(startup.deriveFolders());
+    TFrmdovudivov main(ctx, startup);
+    StartupEnvironment env{ctx, startup, main, prompter};
+    createEarlyWindows(env);
+    for (const QString& step : Startup::creationSteps())
+        if (step == QLatin1String("TDM"))
+            ASSERT_TRUE(startup.openDataModule());
+        else if (step != QLatin1String("HelpFile"))
+            createStartupWindow(step, env);
+    wireWindows(env);
+    main.show();
+    QApplication::processEvents();
+    ctx.dm->store().emptyTable("osszesit");
+
+    const Window windows[] = {{1, 800, 1200, 2}, {2, 700, 1000, 1}, {1, 800, 1200, 1}};
+    int n = 0;
+    for (const Window& w : windows) {
+        bool merged = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = modal<Tfrmkival>();
+            ASSERT_TRUE(dlg);
+            SelectionModel& m = dlg->model();
+            ASSERT_TRUE(m.chooseType(w.type));
+            m.typeText(Control::Width, QString::number(w.width));
+            m.typeText(Control::Height, QString::number(w.height));
+            m.typeText(Control::Quantity, QString::number(w.qty));
+            dlg->syncFromModel();
+            shoot(dlg, qPrintable(QStringLiteral("dialog%1").arg(n)));
+            QTimer::singleShot(0, [&] {
+                auto* win = modal<TFrmkigyujt>();
+                ASSERT_TRUE(win);
+                shoot(win, qPrintable(QStringLiteral("orders%1-before").arg(n)));
+                win->BtnZusammen->click();
+                merged = true;
+                shoot(win, qPrintable(QStringLiteral("orders%1-after").arg(n)));
+                win->BtnZurueck->click();
+                QTimer::singleShot(0, [dlg] { dlg->reject(); });
+            });
+            dlg->BtnkivalasztClick();
+        });
+        main.action("actGarnitur")->trigger();
+        EXPECT_TRUE(merged) << "window " << n;
+        ++n;
+    }
+    EXPECT_EQ(ctx.dm->store().count("reszosszesit"), 0);
+    EXPECT_GT(ctx.dm->store().count("osszesit"), 0);
+    EXPECT_EQ(ctx.dm->store().count("naplo"), 3);
+    // The first and third windows are the same set: its articles come three times.
+    const auto journal = ctx.dm->store().select("naplo");
+    EXPECT_EQ(journal[0].value("Darab").toInt(), 2);
+    EXPECT_EQ(journal[1].value("Szel").toInt(), 700);
+    for (const QString& msg : prompter.messages())
+        ADD_FAILURE() << msg.toStdString();
+}
