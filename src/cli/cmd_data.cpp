@@ -1,6 +1,7 @@
 #include "cli/CliData.h"
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
+#include "platform/SettingsKey.h"
 #include "render/TypePictures.h"
 #include "data/TableIO.h"
 
@@ -26,6 +27,9 @@ static Registrar initCmd({"init", "init ROOT [--demo] [--articles N] [--json]", 
                               const InitResult r = createProgramRoot(a.positional().first(), a.has("demo"), extra);
                               if (!r.ok)
                                   return fail(ctx, r.error);
+                              // The program's first start shows German descriptions; the tool follows it.
+                              if (auto key = SettingsKey::open(true); !key->valueExists("nyelv"))
+                                  key->writeInteger("nyelv", 1);
                               if (a.has("demo")) {
                                   // The demo types get their pictures, drawn from their kind.
                                   auto dm = openData(ctx);
@@ -133,6 +137,9 @@ static Registrar loadCmd({"load", "load TABLE FILE.csv [--append] [--json]", {},
                                   loadCsv(dm->store(), a.positional()[0], a.positional()[1], a.has("append"));
                               if (!r.ok)
                                   return fail(ctx, r.error);
+                              // The program's first start shows German descriptions; the tool follows it.
+                              if (auto key = SettingsKey::open(true); !key->valueExists("nyelv"))
+                                  key->writeInteger("nyelv", 1);
                               if (a.has("demo")) {
                                   // The demo types get their pictures, drawn from their kind.
                                   auto dm = openData(ctx);
