@@ -5,39 +5,27 @@
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace hv;
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
 using Lines = QMap<QString, int>;
 
 struct ExpansionTest : ::testing::Test {
-    hvtest::TempConfig cfg;
+    hvtest::TempDataSet data;
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(createProgramRoot(cfg.file("root"), false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Kod", 1);
-        t.set("Meret", 4321);
-        dm->store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        dm = &data.dm();
+        data.addSettingsRow({{"Kod", 1}, {"Meret", 4321}});
     }
 
     Store& store() { return dm->store(); }

@@ -5,7 +5,7 @@
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/AppContext.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -16,28 +16,21 @@ using namespace hv;
 namespace {
 
 struct TdmEnvironmentTest : ::testing::Test {
-    hvtest::TempConfig cfg;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& cfg = data.config();
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     AppContext ctx;
 
     void SetUp() override {
-        ASSERT_TRUE(createProgramRoot(cfg.file("root"), false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Kod", 4);
-        t.set("KR", false);
-        dm->store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        dm = &data.dm();
+        data.addSettingsRow({{"Kod", 4}, {"KR", false}});
         // Stored out of display order on purpose.
         type(2, 23, "Emelő-toló ajtó", "Hebe-Schiebe-Tür", "Podizno-klizna vrata", 670, 3350, 1700, 2800, 0);
         type(1, 1, "Bukó-nyíló ablak", "Dreh-Kipp-Fenster", "Okretno-nagibni prozor", 280, 1600, 280, 2400, 3);
         type(3, 4, "Nyíló ablak", "Drehfenster", "Okretni prozor", 280, 1400, 280, 2400, 1);
-        ctx.dm = dm.get();
+        ctx.dm = dm;
         ctx.prompter = &prompter;
         ctx.folders = dm->folders();
     }
@@ -149,7 +142,7 @@ TEST_F(TdmEnvironmentTest, WithoutADataModuleNothingIsOfferedOrWritten) {
     EXPECT_FALSE(env.post());
     EXPECT_EQ(env.programRoot(), "/prog/");
     // Once the data module is there the same environment reaches it.
-    early.dm = dm.get();
+    early.dm = dm;
     EXPECT_EQ(env.typeRows().size(), 3);
     EXPECT_TRUE(env.post());
     EXPECT_EQ(stored("Kod").toInt(), 5);

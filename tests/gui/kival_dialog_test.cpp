@@ -9,7 +9,7 @@
 #include "platform/SettingsKey.h"
 #include "render/TypePictures.h"
 #include "shell/AppContext.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,18 +27,16 @@
 
 using namespace hv;
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
 using Lines = QMap<QString, int>;
 
 struct KivalDialog : ::testing::Test {
-    hvtest::TempConfig config;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& config = data.config();
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     AppContext ctx;
     std::unique_ptr<Tfrmkival> w;
 
@@ -52,17 +50,10 @@ struct KivalDialog : ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(createProgramRoot(config.file("root"), false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Kod", 1);
-        t.set("KR", false);
-        dm->store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        dm = &data.dm();
+        const ProgramFolders* folders = &data.folders();
+        data.addSettingsRow({{"Kod", 1}, {"KR", false}});
         type(1, 1, "Dreh-Kipp-Fenster", 280, 1600, 280, 2400, 3);
         type(2, 5, "Dreh-Stulpfenster", 560, 2400, 400, 2400, 0);
         type(3, 23, "Hebe-Schiebe-Tür", 670, 3350, 1700, 2800, 0);
@@ -70,7 +61,7 @@ struct KivalDialog : ::testing::Test {
         ensureTypePictures(folders->utvonal + "icon", typeRowsOf(*dm));
         SettingsKey::createKey();
 
-        ctx.dm = dm.get();
+        ctx.dm = dm;
         ctx.prompter = &prompter;
         ctx.folders = *folders;
         w = std::make_unique<Tfrmkival>(ctx);

@@ -42,7 +42,7 @@ struct OrderWindow : test::OrderTest {
         settings = std::make_unique<SettingsModel>(*dm, prompter);
         settings->setDecimalSeparator(',');
         settings->setShowPriceTotals(true);
-        ctx.dm = dm.get();
+        ctx.dm = dm;
         ctx.prompter = &prompter;
         ctx.folders = dm->folders();
         ctx.settings = settings.get();

@@ -4,7 +4,7 @@
 #include "data/TDM.h"
 #include "orders/OrderCollection.h"
 #include "platform/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -12,9 +12,6 @@
 
 namespace hv::test {
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Also records the captions of the progress panels.
 class RecordingPrompter : public ScriptedPrompter {
@@ -31,23 +28,17 @@ using Lines = QMap<QString, int>; // BSNR -> Darab
 // An empty data set with a settings row, discount group 1 (no discount) and
 // an order collection whose settings show prices and keep a journal.
 struct OrderTest : ::testing::Test {
-    hvtest::TempConfig cfg;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& cfg = data.config();
     RecordingPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     std::unique_ptr<OrderCollection> oc;
 
     void SetUp() override {
-        ASSERT_TRUE(createProgramRoot(cfg.file("root"), false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Kod", 1);
-        t.set("Arfolyam", 100.0);
-        store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        dm = &data.dm();
+        const ProgramFolders* folders = &data.folders();
+        data.addSettingsRow({{"Kod", 1}, {"Arfolyam", 100.0}});
         Row g;
         g.set("PG", 1);
         g.set("Rab", 0.0);

@@ -4,7 +4,7 @@
 #include "data/TDM.h"
 #include "orders/OrderReport.h"
 #include "platform/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,24 +47,17 @@ inline QStringList named(const ReportPages& pages, const QString& name) {
 // An empty data set with a settings row (rate 395) and discount group 1
 // without discount; articles and lines are added by the tests.
 struct PrintStoreTest : ::testing::Test {
-    hvtest::TempConfig cfg;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& cfg = data.config();
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     QString root;
 
     void SetUp() override {
         root = cfg.file("root");
-        ASSERT_TRUE(createProgramRoot(root, false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Kod", 1);
-        t.set("Arfolyam", 395.0);
-        dm->store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        dm = &data.dm();
+        data.addSettingsRow({{"Kod", 1}, {"Arfolyam", 395.0}});
         Row g;
         g.set("PG", 1);
         g.set("Rab", 0.0);

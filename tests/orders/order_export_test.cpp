@@ -8,7 +8,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "shell/SettingsModel.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -43,9 +43,6 @@ public:
 // Readable values in failure messages.
 static void PrintTo(const QVariant& v, std::ostream* os) {
     *os << v.typeName() << '(' << v.toString().toStdString() << ')';
-}
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
 }
 
 namespace {
@@ -122,23 +119,17 @@ std::optional<QJsonObject> openpyxl(const QString& script, const QString& file) 
 //   B200  pe 5, no carton,        1000.50 a piece, 0.50 kg
 //   C300  pe 1, carton of 10 without a carton number, 4.00 a piece, 0.125 kg
 struct ExportTest : ::testing::Test {
-    hvtest::TempConfig cfg;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& cfg = data.config();
     ExportPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     QString root;
 
     void SetUp() override {
-        ASSERT_TRUE(createProgramRoot(cfg.file("root"), false).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        root = folders->utvonal;
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Arfolyam", 400.0);
-        dm->store().insert("tarolo", t);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter));
+        root = data.folders().utvonal;
+        dm = &data.dm();
+        data.addSettingsRow({{"Arfolyam", 400.0}});
         Row g;
         g.set("PG", 1);
         g.set("Rab", 0.0);

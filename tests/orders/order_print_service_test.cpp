@@ -8,9 +8,6 @@
 using namespace hv;
 using namespace hv::printtest;
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -58,7 +55,7 @@ struct PrintServiceTest : PrintStoreTest {
 
     void SetUp() override {
         PrintStoreTest::SetUp();
-        service = std::make_unique<OrderPrintService>(dm.get(), prompter, root);
+        service = std::make_unique<OrderPrintService>(dm, prompter, root);
         service->setConditionsReport(
             [this](PrintOutput o) { conditions << (o == PrintOutput::Print ? "print" : "preview"); });
         article("P1", 2.0);

@@ -9,9 +9,6 @@
 using namespace hv;
 using namespace hv::printtest;
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "platform/report/ReportLayout.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <functional>
 #include <ostream>
 
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << "{\"" << list.join("\", \"").toStdString() << "\"}";
-}
 
 namespace hvtest {
 
