@@ -2,6 +2,7 @@
 // contains the marker "--MB--", the bytes after it are the table's .mb file.
 
 #include "platform/paradox/ParadoxIndex.h"
+#include "platform/paradox/ParadoxJson.h"
 #include "platform/paradox/ParadoxReader.h"
 
 #include <cstddef>
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mb = input.mid(split + marker.size());
 
     ParadoxReader reader;
-    if (reader.openData(db, mb, QStringLiteral("fuzz.db"))) {
+    ReaderOptions options;
+    options.fallbackCodepage = size % 2 ? 1250 : 850;
+    if (reader.openData(db, mb, QStringLiteral("fuzz.db"), options)) {
         qint64 blanks = 0;
         reader.forEachRow([&](const Record& rec) {
             for (int i = 0; i < rec.fieldCount(); ++i) {
@@ -32,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             return true;
         });
+        // The JSON form formats every date, time and byte value once more.
+        if (reader.rowCount() < 5000)
+            (void)tableToJson(reader);
         (void)reader.warnings();
         (void)blanks;
     }

@@ -1,6 +1,7 @@
 #include "cli/CliData.h"
 
 #include "data/TableIO.h"
+#include "platform/SettingsKey.h"
 
 namespace hv::cli {
 
@@ -12,7 +13,12 @@ std::unique_ptr<TDM> openData(Context& ctx) {
         return nullptr;
     }
     try {
-        return std::make_unique<TDM>(*folders, ctx.prompter);
+        auto dm = std::make_unique<TDM>(*folders, ctx.prompter);
+        // Descriptions in the language the program shows (the registry's "nyelv").
+        if (const auto key = SettingsKey::open(false))
+            if (const auto nyelv = key->readInteger(QStringLiteral("nyelv")))
+                dm->setLanguage(*nyelv);
+        return dm;
     } catch (const StoreError& e) {
         ctx.prompter.message(e.message(), Prompter::Kind::Error);
         return nullptr;

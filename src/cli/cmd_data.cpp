@@ -137,19 +137,6 @@ static Registrar loadCmd({"load", "load TABLE FILE.csv [--append] [--json]", {},
                                   loadCsv(dm->store(), a.positional()[0], a.positional()[1], a.has("append"));
                               if (!r.ok)
                                   return fail(ctx, r.error);
-                              // The program's first start shows German descriptions; the tool follows it.
-                              if (auto key = SettingsKey::open(true); !key->valueExists("nyelv"))
-                                  key->writeInteger("nyelv", 1);
-                              if (a.has("demo")) {
-                                  // The demo types get their pictures, drawn from their kind.
-                                  auto dm = openData(ctx);
-                                  if (!dm)
-                                      return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
-                                  QStringList errors;
-                                  ensureTypePictures(dm->folders().utvonal + "icon", typeRowsOf(*dm), false, &errors);
-                                  if (!errors.isEmpty())
-                                      return fail(ctx, errors.join('\n'));
-                              }
                               if (ctx.json)
                                   ctx.printJson({{"ok", true}, {"rows", r.rows}});
                               else

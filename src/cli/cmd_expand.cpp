@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <cstdio>
+#include <functional>
 
 namespace hv::cli {
 
@@ -252,12 +253,14 @@ void throughDialog(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
     m.activate();
 
     QJsonArray skipped;
-    auto attempt = [&](bool done, const QString& what) {
-        if (!done)
+    // A handler may send the focus elsewhere on the way (the aluminium check
+    // focuses the type list); the user then simply tries once more.
+    auto attempt = [&](const std::function<bool()>& act, const QString& what) {
+        if (!act() && !act())
             skipped.append(what);
     };
-    const bool typeChosen = m.chooseType(o.type);
-    attempt(typeChosen, QStringLiteral("DBLCtipus %1").arg(o.type));
+    bool typeChosen = false;
+    attempt([&] { return typeChosen = m.chooseType(o.type); }, QStringLiteral("DBLCtipus %1").arg(o.type));
     if (typeChosen) {
         const std::pair<Control, std::optional<int>> groups[] = {{Control::Material, o.material},
                                                                  {Control::Variant, o.variant},
@@ -265,30 +268,41 @@ void throughDialog(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
                                                                  {Control::Colour, o.colour}};
         for (const auto& [group, index] : groups)
             if (index)
-                attempt(m.clickItem(group, *index), QStringLiteral("%1 %2").arg(controlName(group)).arg(*index));
+                attempt([&, group = group, i = *index] { return m.clickItem(group, i); },
+                        QStringLiteral("%1 %2").arg(controlName(group)).arg(*index));
         const std::pair<Control, bool> boxes[] = {
             {Control::Cb, o.gear3}, {Control::Cbr, o.gear15}, {Control::Rail, o.rail}, {Control::Eckband, o.corner}};
         for (const auto& [box, wanted] : boxes)
             if (wanted && !m.control(box).checked)
-                attempt(m.toggle(box) && m.control(box).checked, QLatin1String(controlName(box)));
-        attempt(m.typeText(Control::Width, QString::number(o.width)), QStringLiteral("Eszelesseg"));
-        attempt(m.typeText(Control::Height, QString::number(o.height)), QStringLiteral("Emagassag"));
+                attempt([&, box = box] { return m.toggle(box) && m.control(box).checked; },
+                        QLatin1String(controlName(box)));
+        const auto type = [&](Control edit, const QString& text) {
+            attempt([&] { return m.typeText(edit, text); }, QLatin1String(controlName(edit)));
+        };
+        type(Control::Width, QString::number(o.width));
+        type(Control::Height, QString::number(o.height));
         if (o.third)
-            attempt(m.typeText(Control::Third, QString::number(*o.third)), QStringLiteral("Erab"));
+            type(Control::Third, QString::number(*o.third));
         if (o.qty)
-            attempt(m.typeText(Control::Quantity, *o.qty), QStringLiteral("Emennyiseg"));
+            type(Control::Quantity, *o.qty);
     }
-    const bool weiter = typeChosen && m.nextEnabled() && m.focus(Control::Next);
+    // The button's state once everything is typed.
+    const bool enabled = m.nextEnabled();
+    const bool pressed = typeChosen && enabled && m.focus(Control::Next);
     out.json.insert("skipped", skipped);
-    out.json.insert("weiterEnabled", weiter);
-    if (weiter)
+    out.json.insert("weiterEnabled", enabled);
+    out.json.insert("weiterPressed", pressed);
+    if (pressed)
         runExpansion(ctx, dm, ExpansionInput::fromSelection(m, HandleSettings::fromSettingsKey()), out);
     // The state after the refreshes, before the order window would open.
     out.json.insert("dialog", modelJson(m));
     QString head = modelText(m);
     for (const auto& s : skipped)
         head += QStringLiteral("nicht möglich: %1\n").arg(s.toString());
-    head += QStringLiteral("\"Weiter..\" %1\n").arg(weiter ? "gedrückt" : "nicht aktiv");
+    head += QStringLiteral("\"Weiter..\" %1\n")
+                .arg(pressed   ? "gedrückt"
+                     : enabled ? "aktiv, nicht gedrückt"
+                               : "nicht aktiv");
     out.text = head + out.text;
 }
 
@@ -304,6 +318,7 @@ int run(Context& ctx, const Args& a) {
     }
     Outcome out;
     out.json.insert("mode", o->raw ? "raw" : "dialog");
+    out.json.insert("expanded", false);
     if (o->raw)
         raw(ctx, *dm, *o, out);
     else
@@ -318,10 +333,22 @@ int run(Context& ctx, const Args& a) {
 
 } // namespace
 
-static Registrar reg({"expand",
-                      "expand --type N --width W --height H [--third T] [--qty Q] [--variant I] [--colour I] "
-                      "[--opening I] [--material I] [--gear3] [--gear15] [--rail] [--corner] [--raw] [--json]",
-                      {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"},
-                      run});
+static Registrar reg(
+    {"expand",
+     "expand --type N --width W --height H [--third T] [--qty Q] [--variant I] [--colour I] [--opening I] "
+     "[--material I] [--gear3] [--gear15] [--rail] [--corner] [--raw] [--json]\n"
+     "      Drives the set selection dialog: activation; type chosen and the list closed; material clicked and left;\n"
+     "      variant clicked and left; opening clicked; colour clicked; cb (--gear3), cbr (--gear15), rail, corner\n"
+     "      ticked when asked, visible and enabled; width, height, third size, quantity typed; \"Weiter..\" when it "
+     "is\n"
+     "      enabled. Indexes not given keep the dialog's. --raw expands the given values without the dialog.\n"
+     "      JSON: {ok, mode: dialog|raw, expanded, skipped: [what the user could not do], weiterEnabled,\n"
+     "      weiterPressed, dialog: {type, typeName, Szmin, Szmax, Mmin, Mmax, RabMin, RabMax, controls: {NAME:\n"
+     "      {caption, text, items?, index, enabled, visible, checked}}}, input: {the values \"Weiter..\" handed\n"
+     "      over}, working: {Vezkod, Meret, Szinkod, Nyitaskod, KR}, partial: [{BSNR, Darab, lookup and\n"
+     "      calculated fields}], messages: [every text shown]}; skipped, weiter* and dialog only without --raw,\n"
+     "      input once \"Weiter..\" ran, working and partial once the expansion succeeded",
+     {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"},
+     run});
 
 } // namespace hv::cli

@@ -1,5 +1,9 @@
 #include "cli/CliData.h"
+#include "cli/CliOrder.h"
+#include "cli/CliWindow.h"
+#include "configurator/SelectionModel.h"
 #include "data/TableIO.h"
+#include "orders/FloppyTransfer.h"
 #include "orders/OrderCollection.h"
 #include "platform/NumberFormat.h"
 
@@ -7,9 +11,7 @@
 
 namespace hv::cli {
 
-namespace {
-
-int fail(Context& ctx, const QString& msg = {}) {
+int orderFail(Context& ctx, const QString& msg) {
     if (!msg.isEmpty())
         ctx.prompter.message(msg, Prompter::Kind::Error);
     if (ctx.json)
@@ -17,9 +19,9 @@ int fail(Context& ctx, const QString& msg = {}) {
     return Refused;
 }
 
-int done(Context& ctx, bool ok, const QString& text, QJsonObject extra = {}) {
+int orderDone(Context& ctx, bool ok, const QString& text, QJsonObject extra) {
     if (!ok)
-        return fail(ctx);
+        return orderFail(ctx);
     if (ctx.json) {
         extra.insert("ok", true);
         ctx.printJson(extra);
@@ -28,6 +30,22 @@ int done(Context& ctx, bool ok, const QString& text, QJsonObject extra = {}) {
     }
     return Ok;
 }
+
+QJsonObject quantitiesJson(Store& store, const QString& table) {
+    QJsonObject o;
+    for (const Row& r : store.select(table))
+        o.insert(r.value("BSNR").toString(), r.value("Darab").toLongLong());
+    return o;
+}
+
+QString quantitiesText(Store& store, const QString& table) {
+    QStringList lines;
+    for (const Row& r : store.select(table))
+        lines << QStringLiteral("%1\t%2").arg(r.value("BSNR").toString(), valueText(r.value("Darab")));
+    return lines.join('\n');
+}
+
+namespace {
 
 OrderGrid gridOf(const Args& a) {
     return a.has("partial") ? OrderGrid::Partial : OrderGrid::Order;
@@ -80,7 +98,8 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g) {
         text << cells.join('\t');
     }
     if (ctx.json) {
-        ctx.printJson({{"list", g == OrderGrid::Partial ? "partial" : "order"},
+        ctx.printJson({{"ok", true},
+                       {"list", g == OrderGrid::Partial ? "partial" : "order"},
                        {"lines", arr},
                        {"sumAr", lines.totals.ar},
                        {"sumAr2", lines.totals.ar2},
@@ -98,24 +117,116 @@ int add(Context& ctx, OrderCollection& oc, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 3)
         return Usage;
-    bool whole = false;
-    p[2].trimmed().toInt(&whole);
-    if (!whole) {
-        ctx.prompter.message(QStringLiteral("Die Menge muss eine ganze Zahl sein: \"%1\"").arg(p[2]),
-                             Prompter::Kind::Error);
-        if (ctx.json)
-            ctx.printJson({{"ok", false}});
-        return Usage;
-    }
     const OrderGrid g = gridOf(a);
-    const auto r = oc.addQuantity(g, p[1], p[2]);
-    if (r != OrderCollection::LineResult::Stored)
-        return fail(ctx);
+    // The order number and the quantity are checked as the grid checks them.
+    if (oc.addQuantity(g, p[1], p[2]) != OrderCollection::LineResult::Stored)
+        return orderFail(ctx);
     const QString bsnr = p[1].trimmed().toUpper();
     const auto row = oc.dm().store().findFirst(OrderCollection::tableOf(g), "BSNR", bsnr);
     const int darab = row ? row->value("Darab").toInt() : 0;
-    return done(ctx, true, QStringLiteral("%1: %2 -> Darab %3").arg(listName(g), bsnr).arg(darab),
-                {{"bsnr", bsnr}, {"Darab", darab}});
+    return orderDone(ctx, true, QStringLiteral("%1: %2 -> Darab %3").arg(listName(g), bsnr).arg(darab),
+                     {{"bsnr", bsnr}, {"Darab", darab}});
+}
+
+// "Lösch." on the line of an order number.
+int removeLine(Context& ctx, OrderCollection& oc, const Args& a) {
+    const QStringList& p = a.positional();
+    if (p.size() != 2)
+        return Usage;
+    const OrderGrid g = gridOf(a);
+    const QString bsnr = p[1].trimmed().toUpper();
+    const auto row = oc.dm().store().findFirst(OrderCollection::tableOf(g), "BSNR", bsnr);
+    if (!row)
+        return orderFail(ctx, QStringLiteral("Die Bestellnummer \"%1\" steht nicht in der %2.").arg(bsnr, listName(g)));
+    return orderDone(ctx, oc.deleteLine(g, row->rowid), QStringLiteral("%1: %2 gelöscht").arg(listName(g), bsnr),
+                     {{"bsnr", bsnr}});
+}
+
+// "&Zusammen". With a window description the partial summary is merged as
+// the window "Weiter.." described: its journal row is written (while
+// "Zustande journal" is on) and, with --activate, the order window's
+// activation runs first (automatic exchange).
+int merge(Context& ctx, OrderCollection& oc, const Args& a) {
+    Store& store = oc.dm().store();
+    // The window's "&Zusammen" is disabled while the partial summary is empty.
+    if (store.count("reszosszesit") == 0)
+        return orderFail(ctx, QStringLiteral("Die Teilsumme ist leer: nichts zu vereinigen."));
+    std::optional<JournalSource> journal;
+    QJsonObject extra;
+    QString head;
+    std::unique_ptr<DescribedWindow> w;
+    if (DescribedWindow::requested(a)) {
+        w = DescribedWindow::describe(ctx, oc.dm(), a);
+        if (!w)
+            return Usage;
+        if (!w->weiterEnabled()) {
+            QString msg = QStringLiteral("\"Weiter..\" ist für dieses Fenster nicht aktiv; nichts wurde vereinigt.");
+            if (!w->skipped().isEmpty())
+                msg += QStringLiteral("\nNicht möglich: ") + w->skipped().join(", ");
+            return orderFail(ctx, msg);
+        }
+        oc.startFromConfigurator();
+        journal = journalSourceFrom(w->model());
+    }
+    if (a.has("activate")) {
+        const std::optional<DialogChoice> choice = w ? dialogChoiceFrom(w->model()) : storedChoice(oc, a);
+        if (!choice)
+            return Usage;
+        const OrderActivation r = oc.activate(*choice);
+        extra.insert("activation", activationJson(oc, r));
+        head = activationText(oc, r) + '\n';
+    }
+    const int partial = store.count("reszosszesit");
+    const int journalRows = store.count("naplo");
+    if (!oc.merge(journal))
+        return orderFail(ctx);
+    const bool journalled = store.count("naplo") > journalRows;
+    extra.insert("merged", partial);
+    extra.insert("orderLines", store.count("osszesit"));
+    extra.insert("journalled", journalled);
+    QString text =
+        head +
+        QStringLiteral("%1 Zeilen vereinigt; Auftragsliste: %2 Zeilen").arg(partial).arg(store.count("osszesit"));
+    if (journalled) {
+        const Row row = store.select("naplo").last();
+        QJsonObject j;
+        QStringList cells;
+        for (const FieldDef& f : findTable("naplo")->fields) {
+            j.insert(f.name, jsonValue(row.value(f.name)));
+            cells << QStringLiteral("%1=%2").arg(f.name, valueText(row.value(f.name)));
+        }
+        extra.insert("journal", j);
+        text += QStringLiteral("\nJournal: ") + cells.join(", ");
+    } else if (journal) {
+        text += QStringLiteral("\nJournal: keine Zeile (\"Zustande journal\" ist aus)");
+    }
+    return orderDone(ctx, true, text, extra);
+}
+
+int clear(Context& ctx, OrderCollection& oc, const Args& a) {
+    const OrderGrid g = gridOf(a);
+    // "Möchten Sie es löschen?" is answered Yes, or No with --no.
+    ctx.prompter.setDefaultAnswer(!a.has("no"));
+    const bool ok = g == OrderGrid::Partial ? oc.clearPartial() : oc.clearOrderList();
+    if (!ok && a.has("no"))
+        return orderDone(ctx, true, QStringLiteral("%1: nichts gelöscht").arg(listName(g)), {{"cleared", false}});
+    return orderDone(ctx, ok, QStringLiteral("%1 geleert").arg(listName(g)), {{"cleared", true}});
+}
+
+// "Kopiren (floppy)" and "Einlesen (floppy)"; --folder stands in for the
+// transfer folder of the settings.
+int floppyCopy(Context& ctx, OrderCollection& oc, const Args& a, bool toFloppy) {
+    bool ok;
+    if (a.has("folder")) {
+        oc.FromConfigurator = false;
+        ok = toFloppy ? floppy::copyTo(oc.dm().store(), a.value("folder"), ctx.prompter)
+                      : floppy::copyFrom(oc.dm().store(), a.value("folder"), ctx.prompter);
+    } else {
+        ok = toFloppy ? oc.copyToFloppy() : oc.copyFromFloppy();
+    }
+    return orderDone(ctx, ok,
+                     toFloppy ? QStringLiteral("Kopiert: ") + floppy::tables().join(", ")
+                              : QStringLiteral("Gelesen: ") + floppy::tables().join(", "));
 }
 
 int run(Context& ctx, const Args& a) {
@@ -123,39 +234,42 @@ int run(Context& ctx, const Args& a) {
     if (p.isEmpty())
         return Usage;
     const QString sub = p.first();
-    const bool known = QStringList{"show", "add", "merge", "clear", "carton-exchange", "carton-complete"}.contains(sub);
-    if (!known || (sub != "add" && p.size() != 1))
+    static const QStringList single{"show",     "merge",    "clear",       "carton-exchange", "carton-complete",
+                                    "activate", "exchange", "copy-floppy", "read-floppy"};
+    const bool known = single.contains(sub) || sub == "add" || sub == "delete";
+    if (!known || (single.contains(sub) && p.size() != 1))
         return Usage;
     auto dm = openData(ctx);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return orderFail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
     OrderCollection oc(*dm, ctx.prompter, dm->folders().utvonal);
     Store& store = dm->store();
     if (sub == "show")
         return show(ctx, oc, gridOf(a));
     if (sub == "add")
         return add(ctx, oc, a);
-    if (sub == "merge") {
-        // Without the set selection dialog there is no described window to journal.
-        const int partial = store.count("reszosszesit");
-        const bool ok = oc.merge();
-        return done(
-            ctx, ok,
-            QStringLiteral("%1 Zeilen vereinigt; Auftragsliste: %2 Zeilen").arg(partial).arg(store.count("osszesit")),
-            {{"merged", partial}, {"orderLines", store.count("osszesit")}});
-    }
-    if (sub == "clear") {
-        const OrderGrid g = gridOf(a);
-        const bool ok = g == OrderGrid::Partial ? oc.clearPartial() : oc.clearOrderList();
-        return done(ctx, ok, QStringLiteral("%1 geleert").arg(listName(g)));
-    }
+    if (sub == "delete")
+        return removeLine(ctx, oc, a);
+    if (sub == "merge")
+        return merge(ctx, oc, a);
+    if (sub == "clear")
+        return clear(ctx, oc, a);
+    if (sub == "activate")
+        return activate(ctx, oc, a);
+    if (sub == "exchange")
+        return exchange(ctx, oc, a);
+    if (sub == "copy-floppy" || sub == "read-floppy")
+        return floppyCopy(ctx, oc, a, sub == "copy-floppy");
     if (sub == "carton-exchange") {
         const bool ok = oc.cartonExchange();
-        return done(ctx, ok, QStringLiteral("Teilsumme: %1 Zeilen").arg(store.count("reszosszesit")),
-                    {{"partialLines", store.count("reszosszesit")}});
+        return orderDone(
+            ctx, ok, QStringLiteral("Teilsumme:\n") + quantitiesText(store, "reszosszesit"),
+            {{"partialLines", store.count("reszosszesit")}, {"partial", quantitiesJson(store, "reszosszesit")}});
     }
     const bool ok = oc.cartonCompletion();
-    return done(ctx, ok, QStringLiteral("Auftragsliste auf ganze Kartons ergänzt"));
+    return orderDone(ctx, ok,
+                     QStringLiteral("Auftragsliste auf ganze Kartons ergänzt:\n") + quantitiesText(store, "osszesit"),
+                     {{"order", quantitiesJson(store, "osszesit")}});
 }
 
 int journal(Context& ctx, const Args& a) {
@@ -163,7 +277,7 @@ int journal(Context& ctx, const Args& a) {
         return Usage;
     auto dm = openData(ctx);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return orderFail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
     const TableDef& t = *findTable("naplo");
     QStringList names;
     for (const FieldDef& f : t.fields)
@@ -187,11 +301,20 @@ int journal(Context& ctx, const Args& a) {
     return Ok;
 }
 
+QStringList orderValueFlags() {
+    return DescribedWindow::valueFlags() << "profile"
+                                         << "folder";
+}
+
 Registrar orderCmd({"order",
-                    "order show [--partial] [--json] | add BSNR QTY [--partial] | merge | clear [--partial] | "
-                    "carton-exchange | carton-complete   (order list; --partial: the partial summary)",
-                    {},
-                    run});
+                    "order show [--partial] | add BSNR QTY [--partial] | delete BSNR [--partial] | "
+                    "clear [--partial] [--no] | carton-exchange | carton-complete | "
+                    "merge [WINDOW] [--activate] | activate [--type N] [--material I] [--opening I] [--article] | "
+                    "exchange [--partial] [--profile N] [--type N] [--material I] [--opening I] | "
+                    "copy-floppy [--folder DIR] | read-floppy [--folder DIR]   "
+                    "(the order list; --partial: the partial summary; WINDOW: the window \"Weiter..\" described, "
+                    "with the flags of expand: --type N --width W --height H ...; merge then writes its journal row)",
+                    orderValueFlags(), run});
 
 Registrar journalCmd({"journal", "journal [--json]  (the journal of merged windows)", {}, journal});
 

@@ -1,11 +1,8 @@
 #include "cli/Cli.h"
+#include "platform/Codepage.h"
+#include "platform/paradox/ParadoxJson.h"
 #include "platform/paradox/ParadoxReader.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QJsonArray>
-#include <QTime>
-#include <cmath>
 #include <cstdio>
 
 namespace hv::cli {
@@ -14,38 +11,6 @@ namespace {
 
 using namespace hv::paradox;
 
-QJsonValue toJson(const QVariant& v) {
-    if (!v.isValid())
-        return QJsonValue::Null;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-        return v.toInt();
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QString::number(d));
-    }
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::QDate: {
-        // ISO text has no form for years before 1, which damaged files can hold.
-        const QDate d = v.toDate();
-        return d.year() >= 1 ? d.toString(Qt::ISODate)
-                             : QStringLiteral("%1-%2-%3")
-                                   .arg(d.year())
-                                   .arg(d.month(), 2, 10, QLatin1Char('0'))
-                                   .arg(d.day(), 2, 10, QLatin1Char('0'));
-    }
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toBase64());
-    default:
-        return v.toString();
-    }
-}
-
 QString toText(const QVariant& v) {
     if (!v.isValid())
         return {};
@@ -53,7 +18,7 @@ QString toText(const QVariant& v) {
         return QStringLiteral("<%1 bytes>").arg(v.toByteArray().size());
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15);
-    QString s = toJson(v).toVariant().toString();
+    QString s = valueToJson(v).toVariant().toString();
     s.replace(QLatin1Char('\n'), QStringLiteral("\\n"))
         .replace(QLatin1Char('\t'), QLatin1Char(' '))
         .remove(QLatin1Char('\r'));
@@ -123,56 +88,35 @@ QString plainDump(const ParadoxReader& reader) {
     return out;
 }
 
-QJsonObject jsonDump(const ParadoxReader& reader) {
-    const TableInfo& t = reader.info();
-    QJsonObject o;
-    o.insert("ok", true);
-    o.insert("file", t.fileName);
-    o.insert("tableName", t.tableName);
-    o.insert("version", t.version);
-    o.insert("fileVersionId", t.fileVersionId);
-    o.insert("codepage", t.codepage);
-    o.insert("storedCodepage", t.storedCodepage);
-    o.insert("recordCount", reader.rowCount());
-    o.insert("headerRecordCount", t.recordCount);
-    o.insert("keyFieldCount", t.keyFieldCount);
-    o.insert("blockSize", t.blockSize);
-    o.insert("sortOrder", t.sortOrder);
-    o.insert("nextAutoIncrement", t.nextAutoIncrement());
-    QJsonArray fields;
-    for (const Field& f : t.fields) {
-        QJsonObject fo{{"name", f.name}, {"type", fieldTypeName(f.type)}, {"size", f.size}};
-        if (f.type == FieldType::Bcd)
-            fo.insert("decimals", f.decimals);
-        fields.append(fo);
-    }
-    o.insert("fields", fields);
-    QJsonArray rows;
-    reader.forEachRow([&](const Record& r) {
-        QJsonArray row;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            row.append(toJson(r.value(i)));
-        rows.append(row);
-        return true;
-    });
-    o.insert("rows", rows);
-    return o;
-}
-
 int run(Context& ctx, const Args& a) {
+    const char* usage = "usage: viradadoz-cli paradox-dump FILE [--codepage N] [--json]\n";
     if (a.positional().size() != 1) {
-        std::fprintf(stderr, "usage: viradadoz-cli paradox-dump FILE [--json]\n");
+        std::fprintf(stderr, "%s", usage);
         return Usage;
     }
+    ParadoxReader::Options options;
+    if (a.has("codepage")) {
+        // For tables that name no code page or the wrong one.
+        bool ok = false;
+        options.codepage = a.value("codepage").toInt(&ok);
+        if (!ok || !isSupportedCodepage(options.codepage)) {
+            QStringList known;
+            for (int cp : supportedCodepages())
+                known << QString::number(cp);
+            std::fprintf(stderr, "code page %s is not supported (known: %s)\n%s", qPrintable(a.value("codepage")),
+                         qPrintable(known.join(", ")), usage);
+            return Usage;
+        }
+    }
     ParadoxReader reader;
-    if (!reader.open(a.positional().first())) {
+    if (!reader.open(a.positional().first(), options)) {
         ctx.prompter.message(reader.errorString(), Prompter::Kind::Error);
         if (ctx.json)
             ctx.printJson({{"ok", false}});
         return Refused;
     }
     // Rows first: reading them may add warnings about the memo file.
-    const QJsonObject doc = ctx.json ? jsonDump(reader) : QJsonObject();
+    const QJsonObject doc = ctx.json ? tableToJson(reader) : QJsonObject();
     const QString text = ctx.json ? QString() : plainDump(reader);
     for (const QString& w : reader.warnings())
         ctx.prompter.message(w, Prompter::Kind::Warning);
@@ -183,7 +127,11 @@ int run(Context& ctx, const Args& a) {
     return Ok;
 }
 
-Registrar reg({"paradox-dump", "paradox-dump FILE [--json]", {}, run});
+Registrar reg({"paradox-dump",
+               "paradox-dump FILE [--codepage N] [--json]  (a .db or .px; JSON: blanks null, dates ISO, bytes and "
+               "BLObs base64)",
+               {"codepage"},
+               run});
 
 } // namespace
 

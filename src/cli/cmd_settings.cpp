@@ -93,6 +93,14 @@ static int run(Context& ctx, const Args& a) {
             return fail(ctx, QStringLiteral("\"%1\" passt nicht zum Typ des Wertes %2.").arg(val, name));
     }
     const QVariant v = readRegistry(*key, rv, name);
+    if (!v.isValid() && p[0] == "get") {
+        QString text = QStringLiteral("Der Wert %1 ist nicht gesetzt.").arg(name);
+        if (rv && rv->created.isValid())
+            text += QStringLiteral(" Der erste Programmstart legt ihn mit %1 an.")
+                        .arg(rv->type == RegistryValue::Type::Text ? QStringLiteral("\"%1\"").arg(valueText(rv->created))
+                                                                    : valueText(rv->created));
+        ctx.prompter.message(text, Prompter::Kind::Warning);
+    }
     if (ctx.json)
         ctx.printJson({{"name", name}, {"value", jsonValue(v)}});
     else

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVector>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 namespace hv {
 
@@ -66,9 +67,24 @@ struct SetRow {
 };
 
 struct Line {
-    QString bsnr;
+    QByteArray bsnr; // UTF-8, trimmed and upper case
     qint64 darab = 0;
+    bool plain = false; // plain ASCII as read: the store would not change it
 };
+
+// An order number as the partial summary keys it: trimmed and in upper case.
+// Plain ASCII that already is so (nearly every row) is used as it stands.
+QByteArrayView orderNumberKey(const char* text, int size, QByteArray& scratch, bool& plain) {
+    plain = size > 0 && text[0] != ' ' && text[size - 1] != ' ';
+    for (int i = 0; plain && i < size; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        plain = ch >= 0x20 && ch < 0x7f && !(ch >= 'a' && ch <= 'z');
+    }
+    if (plain)
+        return QByteArrayView(text, size);
+    scratch = QString::fromUtf8(text, size).trimmed().toUpper().toUtf8();
+    return scratch;
+}
 
 const TableDef& tableDef(const char* name) {
     return *findTable(QLatin1String(name));
@@ -86,6 +102,48 @@ struct CheckedField {
 struct ResetOnExit {
     SQLite::Statement& s;
     ~ResetOnExit() { s.tryReset(); }
+};
+
+// A statement used through the plain interface, for the loop over the article
+// rows where the wrapper's per-column objects would cost more than the work.
+class RawStatement {
+public:
+    RawStatement(SQLite::Database& db, const char* sql) : m_db(db.getHandle()) {
+        const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr);
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(m_db, rc);
+    }
+    ~RawStatement() { sqlite3_finalize(m_st); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    sqlite3_stmt* get() const { return m_st; }
+    void bind(int i, qint64 v) { check(sqlite3_bind_int64(m_st, i, v)); }
+    // The text must outlive the run of the statement.
+    void bindText(int i, const char* text, int size) { check(sqlite3_bind_text(m_st, i, text, size, SQLITE_STATIC)); }
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw SQLite::Exception(m_db, rc);
+        return false;
+    }
+    void reset() { sqlite3_reset(m_st); }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(m_db, rc);
+    }
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+struct ResetRawOnExit {
+    RawStatement& s;
+    ~ResetRawOnExit() { s.reset(); }
 };
 
 } // namespace
@@ -151,7 +209,8 @@ struct SetExpansion::Impl {
     TDM& dm;
     SQLite::Database& db;
     SQLite::Statement working;
-    SQLite::Statement setArticles;
+    RawStatement setRows;
+    RawStatement articles;
     SQLite::Statement emptyPartial;
     SQLite::Statement insertLine;
     SQLite::Statement updateWorking;
@@ -159,16 +218,18 @@ struct SetExpansion::Impl {
     const CheckedField meretField{"tarolo", "Meret"};
     const CheckedField bsnrField{"reszosszesit", "BSNR"};
     const CheckedField darabField{"reszosszesit", "Darab"};
+    QHash<QByteArray, int> lineOf; // order number -> index in lines
+    QVector<Line> lines;
+    QByteArray keyScratch;
 
     explicit Impl(TDM& d)
         : dm(d), db(d.store().db()), working(db, "SELECT rowid, Meret FROM tarolo ORDER BY rowid LIMIT 1"),
-          // The set rows in table order, each followed by its module's article rows in table order
-          // (a module listed twice comes twice); one read for the whole set.
-          setArticles(db, "SELECT g.rowid, ifnull(g.Modulkod, ''), ifnull(g.Meretkod, 0), ifnull(g.Darab, 0), "
-                          "ifnull(g.Getriebe, 0), m.rowid, ifnull(CASE WHEN ?1 THEN m.TSBSNR ELSE m.BSNR END, ''), "
-                          "ifnull(m.Min, 0), ifnull(m.Max, 0), ifnull(m.Szinkod, 0), ifnull(m.Nyitaskod, 0), "
-                          "ifnull(m.Mennyiseg, 0) FROM garnitura g LEFT JOIN modul m ON m.Modulkod = g.Modulkod "
-                          "WHERE g.Garkod = ?2 ORDER BY g.Garkod, g.rowid, m.rowid"),
+          // The set rows in table order; the article rows of a module in table order, read only for
+          // the set rows that are included (a module listed twice is read twice).
+          setRows(db, "SELECT Modulkod, Meretkod, Darab, Getriebe FROM garnitura WHERE Garkod = ?1 "
+                      "ORDER BY Garkod, rowid"),
+          articles(db, "SELECT CASE WHEN ?1 THEN TSBSNR ELSE BSNR END, Min, Max, Szinkod, Nyitaskod, Mennyiseg "
+                       "FROM modul WHERE Modulkod = ?2 ORDER BY Modulkod, rowid"),
           emptyPartial(db, "DELETE FROM reszosszesit"),
           insertLine(db, "INSERT INTO reszosszesit (BSNR, Darab) VALUES (?1, ?2)"),
           // A NULL leaves the field as it is (nothing assigned it during this expansion).
@@ -299,50 +360,63 @@ bool SetExpansion::Impl::expand(const ExpansionInput& in, qint64 q, Prompter& p)
         const int vezkod = vezkodField(qint64(in.kod) + 100 * qint64(in.variant) + 1000 * qint64(in.material)).toInt();
 
         SizeInput sizes = SizeInput::fromInts(in.kod, in.width, in.height, in.third);
-        QHash<QString, int> lineOf;
-        QVector<Line> lines;
+        // Reused between runs: no allocations for the lines of a set seen before.
+        lineOf.clear();
+        lines.clear();
         {
-            ResetOnExit r{setArticles};
-            setArticles.bind(1, in.railActive() ? 1 : 0);
-            setArticles.bind(2, vezkod);
-            qint64 currentSetRow = -1;
-            bool included = false;
-            qint64 perModule = 0;
-            while (setArticles.executeStep()) {
-                const qint64 setRowId = setArticles.getColumn(0).getInt64();
-                if (setRowId != currentSetRow) {
-                    currentSetRow = setRowId;
-                    const SetRow row{QString::fromUtf8(setArticles.getColumn(1).getText()),
-                                     setArticles.getColumn(2).getInt(), setArticles.getColumn(3).getInt(),
-                                     setArticles.getColumn(4).getInt()};
-                    const Step step = beginSetRow(row, in, sizes, w, p);
-                    if (step == Step::Stop)
-                        return false;
-                    included = step == Step::Include;
-                    perModule = qint64(row.darab) * q;
+            // Columns are read through the plain interface (a NULL reads as 0 or ""): this is the hot part.
+            ResetRawOnExit r{setRows};
+            setRows.bind(1, vezkod);
+            articles.bind(1, in.railActive() ? 1 : 0);
+            sqlite3_stmt* sr = setRows.get();
+            sqlite3_stmt* ar = articles.get();
+            while (setRows.step()) {
+                const char* modul = reinterpret_cast<const char*>(sqlite3_column_text(sr, 0));
+                const int modulSize = sqlite3_column_bytes(sr, 0);
+                const SetRow row{QString::fromUtf8(modul, modulSize), sqlite3_column_int(sr, 1),
+                                 sqlite3_column_int(sr, 2), sqlite3_column_int(sr, 3)};
+                const Step step = beginSetRow(row, in, sizes, w, p);
+                if (step == Step::Stop)
+                    return false;
+                if (step == Step::Skip)
+                    continue;
+                const qint64 perModule = qint64(row.darab) * q;
+                ResetRawOnExit ra{articles};
+                articles.bindText(2, modul ? modul : "", modulSize);
+                while (articles.step()) {
+                    const ModuleRowView view{sqlite3_column_int(ar, 1), sqlite3_column_int(ar, 2),
+                                             sqlite3_column_int(ar, 3), sqlite3_column_int(ar, 4)};
+                    if (!TblmodulFilterRecord(view, int(w.meret), w.szinkod, w.nyitaskod))
+                        continue;
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(ar, 0));
+                    bool plain = false;
+                    const QByteArrayView bsnr =
+                        orderNumberKey(text ? text : "", sqlite3_column_bytes(ar, 0), keyScratch, plain);
+                    if (bsnr.isEmpty() || bsnr == "-")
+                        continue;
+                    // The hash is asked with a view of the column; a key is copied only for a new line.
+                    auto it = lineOf.constFind(QByteArray::fromRawData(bsnr.data(), bsnr.size()));
+                    int at = 0;
+                    if (it == lineOf.cend()) {
+                        at = int(lines.size());
+                        lines.append({bsnr.toByteArray(), 0, plain});
+                        lineOf.insert(lines.back().bsnr, at);
+                    } else {
+                        at = *it;
+                    }
+                    lines[at].darab += qint64(sqlite3_column_int(ar, 5)) * perModule;
                 }
-                if (!included || setArticles.isColumnNull(5))
-                    continue;
-                const ModuleRowView view{setArticles.getColumn(7).getInt(), setArticles.getColumn(8).getInt(),
-                                         setArticles.getColumn(9).getInt(), setArticles.getColumn(10).getInt()};
-                if (!TblmodulFilterRecord(view, int(w.meret), w.szinkod, w.nyitaskod))
-                    continue;
-                const QString bsnr = QString::fromUtf8(setArticles.getColumn(6).getText()).trimmed().toUpper();
-                if (bsnr.isEmpty() || bsnr == QLatin1String("-"))
-                    continue;
-                auto it = lineOf.find(bsnr);
-                if (it == lineOf.end()) {
-                    it = lineOf.insert(bsnr, int(lines.size()));
-                    lines.append({bsnr, 0});
-                }
-                lines[*it].darab += qint64(setArticles.getColumn(11).getInt()) * perModule;
             }
         }
 
         writeWorking(workingRow, vezkod, w);
         for (const Line& l : lines) {
             ResetOnExit r{insertLine};
-            insertLine.bind(1, bsnrField(l.bsnr).toString().toStdString());
+            // Plain keys that fit go in as they are; others take the store's text checks.
+            if (l.plain && l.bsnr.size() <= bsnrField.field.size)
+                insertLine.bindNoCopy(1, l.bsnr.constData());
+            else
+                insertLine.bind(1, bsnrField(QString::fromUtf8(l.bsnr)).toString().toStdString());
             insertLine.bind(2, darabField(l.darab).toInt());
             insertLine.exec();
         }

@@ -46,8 +46,11 @@ qint64 roundHalfEven(double x) {
 
 std::optional<double> sizeTextNumber(const QString& text) {
     const QString s = text.trimmed();
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    static const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
     bool ok = false;
     double d = c.toDouble(s, &ok);
     if (!ok) // the German decimal comma

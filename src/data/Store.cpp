@@ -518,8 +518,8 @@ void Store::emptyTable(const QString& tableName) {
 
 // ---- bulk inserts --------------------------------------------------------------
 
-Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStringList& fields)
-    : m_s(s), m_table(&Store::table(tableName)) {
+Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStringList& fields, bool keepBlanks)
+    : m_s(s), m_table(&Store::table(tableName)), m_keepBlanks(keepBlanks) {
     QStringList cols, marks;
     for (const QString& name : fields) {
         const FieldDef* f = m_table->field(name);
@@ -548,7 +548,7 @@ qint64 Store::BulkInserter::insert(const QVariantList& values) {
         for (int i = 0; i < m_fields.size(); ++i) {
             const FieldDef& f = *m_fields[i];
             QVariant v = normalise(*m_table, f, values.value(i));
-            if (v.isNull() && f.defaultValue.isValid())
+            if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
                 v = f.defaultValue;
             if (f.type == FieldType::String && !v.isNull() && nText < 64) {
                 std::string& b = texts[nText++];

@@ -97,10 +97,11 @@ public:
 
     // Inserts many rows with the same fields through one prepared statement:
     // values are normalised as insert() does, blanks of fields with a default
-    // take the default. Used by loads and imports.
+    // take the default (with keepBlanks only those of required fields: rows
+    // copied from old tables keep their blanks). Used by loads and imports.
     class BulkInserter {
     public:
-        BulkInserter(Store& s, const QString& table, const QStringList& fields);
+        BulkInserter(Store& s, const QString& table, const QStringList& fields, bool keepBlanks = false);
         ~BulkInserter();
         // One value per field given to the constructor. Throws StoreError.
         qint64 insert(const QVariantList& values);
@@ -111,6 +112,7 @@ public:
         const TableDef* m_table;
         QList<const FieldDef*> m_fields;
         SQLite::Statement* m_st = nullptr;
+        bool m_keepBlanks = false;
     };
 
     class Transaction {

@@ -36,8 +36,14 @@ bool TDM::postTarolo(const QVariantHash& changes) {
     onlyChanges.rowid = r.rowid;
     for (auto it = changes.begin(); it != changes.end(); ++it)
         onlyChanges.set(findTable("tarolo")->canonicalField(it.key()), it.value());
-    if (r.rowid == 0)
+    if (r.rowid == 0) {
+        // A data set without its settings row gets one: the percentages that
+        // have no default start at 0, like an untouched discount.
+        for (const FieldDef& f : findTable("tarolo")->fields)
+            if (f.required && !f.defaultValue.isValid() && f.isNumeric() && r.isNull(f.name))
+                r.set(f.name, 0.0);
         return post("Tbltarol", r);
+    }
     return post("Tbltarol", onlyChanges);
 }
 

@@ -44,10 +44,25 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
             r.error = QStringLiteral("%1: unbekanntes Feld \"%2\" in der Tabelle %3").arg(src, h, t->sqlName);
             return r;
         }
+        if (fields.contains(f)) {
+            r.error = QStringLiteral("%1: das Feld %2 steht zweimal in der Kopfzeile").arg(src, f);
+            return r;
+        }
         fields << f;
     }
+    // "Datenzeile 3 (Zeile 5)": the data row and the file line it starts on,
+    // which differ after quoted line breaks.
+    auto where = [&](int i) {
+        return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(i).arg(csv.recordLines.value(i));
+    };
     try {
         Store::Transaction tx(store);
+        // The settings row is one row: every reader takes the first.
+        const int dataRows = int(csv.records.size()) - 1;
+        if (t->sqlName == QLatin1String("tarolo") && dataRows + (append ? store.count(t->sqlName) : 0) > 1) {
+            r.error = QStringLiteral("%1: die Tabelle tarolo hält genau eine Zeile").arg(src);
+            return r;
+        }
         if (!append)
             store.emptyTable(t->sqlName);
         Store::BulkInserter inserter(store, t->sqlName, fields);
@@ -55,16 +70,19 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
         for (int i = 1; i < csv.records.size(); ++i) {
             const QStringList& rec = csv.records[i];
             if (rec.size() != fields.size()) {
-                r.error = QStringLiteral("%1, Datenzeile %2: %3 Felder statt %4")
-                              .arg(src)
-                              .arg(i)
-                              .arg(rec.size())
-                              .arg(fields.size());
+                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where(i)).arg(rec.size()).arg(fields.size());
                 return r;
             }
             values.clear();
-            for (const QString& v : rec)
+            for (int c = 0; c < rec.size(); ++c) {
+                const QString& v = rec[c];
+                // Text fields hold one line; a line break would come back as two rows in every list.
+                if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
+                    r.error = QStringLiteral("%1: das Feld %2 enthält einen Zeilenumbruch").arg(where(i), fields[c]);
+                    return r;
+                }
                 values << (v.isEmpty() ? QVariant() : QVariant(v));
+            }
             try {
                 inserter.insert(values);
             } catch (const StoreError& e) {
@@ -73,7 +91,7 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
                     why = QStringLiteral("der Schlüssel ist schon vorhanden");
                 else if (e.code() == RequiredMissing)
                     why = QStringLiteral("ein Pflichtfeld ist leer (%1)").arg(e.field());
-                r.error = QStringLiteral("%1, Datenzeile %2: %3").arg(src).arg(i).arg(why);
+                r.error = QStringLiteral("%1: %2").arg(where(i), why);
                 return r;
             }
             ++r.rows;

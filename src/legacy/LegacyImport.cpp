@@ -1,9 +1,11 @@
 #include "legacy/LegacyImport.h"
 
+#include "platform/Codepage.h"
 #include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
 #include <QFileInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace hv {
 
@@ -13,6 +15,24 @@ struct Source {
     const TableDef* table;
     QString path;
 };
+
+// The report text lists at most this many notes per table; the rest are counted.
+constexpr int kShownSkipped = 20;
+
+bool hasAutoInc(const TableDef& t) {
+    for (const FieldDef& f : t.fields)
+        if (f.type == FieldType::AutoInc)
+            return true;
+    return false;
+}
+
+// SQLite keeps the highest number an AUTOINCREMENT table ever handed out; after
+// the rows are replaced, new rows must continue after the highest imported one.
+void forgetAutoIncrement(Store& store, const TableDef& t) {
+    SQLite::Statement st(store.db(), "DELETE FROM sqlite_sequence WHERE name = ?");
+    st.bind(1, t.sqlName.toStdString());
+    st.exec();
+}
 
 } // namespace
 
@@ -40,14 +60,16 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
         int step = 0;
         for (const Source& s : sources) {
             paradox::ParadoxReader reader;
-            if (!reader.open(s.path)) {
+            // The program kept its texts in code page 1250; tables that name none are read so.
+            paradox::ReaderOptions options;
+            options.fallbackCodepage = kDefaultCodepage;
+            if (!reader.open(s.path, options)) {
                 progress.progressEnd();
-                report.error = reader.errorString();
+                report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n%1")
+                                   .arg(reader.errorString());
                 return report;
             }
             LegacyTableReport tr{s.table->sqlName, QFileInfo(s.path).fileName()};
-            for (const QString& w : reader.warnings())
-                tr.skipped << w;
             // Our fields that the file has, and where the file keeps them.
             QStringList ours;
             QList<int> map;
@@ -61,8 +83,18 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             for (const paradox::Field& pf : reader.fields())
                 if (s.table->fieldIndex(pf.name) < 0)
                     tr.skipped << QStringLiteral("Feld %1 gibt es im Programm nicht: nicht übernommen").arg(pf.name);
+            if (ours.isEmpty()) {
+                // Some other table under one of our names: ours stays as it is.
+                tr.skipped.prepend(QStringLiteral("Die Datei hat kein Feld der Tabelle: Tabelle nicht übernommen"));
+                tr.skipped << reader.warnings();
+                report.tables << tr;
+                progress.progressStep(++step);
+                continue;
+            }
             store.emptyTable(s.table->sqlName);
-            Store::BulkInserter inserter(store, s.table->sqlName, ours);
+            if (hasAutoInc(*s.table))
+                forgetAutoIncrement(store, *s.table);
+            Store::BulkInserter inserter(store, s.table->sqlName, ours, true);
             QVariantList values;
             reader.forEachRow([&](const paradox::Record& rec) {
                 values.clear();
@@ -77,12 +109,18 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
                     QString why = e.message();
                     if (e.code() == KeyViolation)
                         why = QStringLiteral("der Schlüssel ist schon vorhanden");
-                    else if (e.code() == RequiredMissing)
+                    else if (e.code() == RequiredMissing && e.field().isEmpty())
                         why = QStringLiteral("ein Pflichtfeld ist leer");
+                    else if (e.code() == RequiredMissing && ours.contains(e.field(), Qt::CaseInsensitive))
+                        why = QStringLiteral("das Pflichtfeld %1 ist leer").arg(e.field());
+                    else if (e.code() == RequiredMissing)
+                        why = QStringLiteral("das Pflichtfeld %1 fehlt in der Datei").arg(e.field());
                     tr.skipped << QStringLiteral("Zeile %1: %2").arg(rec.index() + 1).arg(why);
                 }
                 return true;
             });
+            // Code page and row count notes, and memos that could not be read whole.
+            tr.skipped << reader.warnings();
             report.tables << tr;
             progress.progressStep(++step);
         }
@@ -105,8 +143,10 @@ QString legacyReportText(const LegacyImportReport& r) {
     QString out;
     for (const LegacyTableReport& t : r.tables) {
         out += QStringLiteral("%1 (%2): %3 Zeilen\n").arg(t.table, t.file).arg(t.rows);
-        for (const QString& s : t.skipped)
-            out += QStringLiteral("    %1\n").arg(s);
+        for (qsizetype i = 0; i < t.skipped.size() && i < kShownSkipped; ++i)
+            out += QStringLiteral("    %1\n").arg(t.skipped[i]);
+        if (t.skipped.size() > kShownSkipped)
+            out += QStringLiteral("    ... und %1 weitere\n").arg(t.skipped.size() - kShownSkipped);
     }
     if (!r.notFound.isEmpty())
         out += QStringLiteral("Nicht im Ordner: %1\n").arg(r.notFound.join(", "));

@@ -9,9 +9,9 @@
 namespace hv {
 
 struct LegacyTableReport {
-    QString table;   // our table name
-    QString file;    // the Paradox file read
-    int rows = 0;    // rows imported
+    QString table;       // our table name
+    QString file;        // the Paradox file read
+    int rows = 0;        // rows imported
     QStringList skipped; // rows or fields left out, with the reason
 };
 
@@ -25,9 +25,12 @@ struct LegacyImportReport {
 // Reads every table of the catalogue found in an old Paradox data folder
 // (file names without regard to case) into the store, replacing the rows of
 // those tables. Fields are matched by name without regard to case, blank
-// values stay blank, texts are converted from the file's code page and
-// auto-increment values are kept. Everything happens in one transaction: a
-// table that cannot be read at all stops the import and nothing changes.
+// values stay blank (a blank required field takes its default), texts are
+// converted from the file's code page (1250 where the file names none) and
+// auto-increment values are kept; new rows continue after the highest
+// imported number. Everything happens in one transaction: a
+// table that cannot be read at all stops the import and nothing changes; a
+// file that has none of the table's fields leaves the table as it is.
 // Rows the store refuses (a duplicate key, a text too long for its field,
 // a value above its maximum) are left out and reported.
 LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress);

@@ -160,6 +160,13 @@ public:
     // The converter's exchange on a target: 2 the order list, any other value
     // the partial summary (with the wood exchange after each position).
     bool exchangeOnTarget(int target, const DialogChoice& choice);
+    // "&Tauschen" of the converter for a manual exchange, in one transaction:
+    // the target's exchange flag (KR, or Konv for the order list) is cleared,
+    // the target exchanged when tarolo.Profil is not 0, and for the order list
+    // the journalled windows with a profile take the current profile's name.
+    // Sets ProfileConverted unless there is no profile. The positions
+    // exchanged; nothing on failure.
+    std::optional<int> exchangeManually(int target, const DialogChoice& choice);
     // The manual exchange: what the converter is handed, and what happens when
     // it closed having exchanged for `profileName`.
     ManualExchange beginManualExchange(int target, int material);
@@ -185,6 +192,9 @@ private:
     bool runInTransaction(const std::function<void()>& work);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);
+    // Inside the caller's transaction.
+    int exchangeTargetLines(int target, const DialogChoice& choice);
+    void renameJournalProfiles(const QString& profileName);
 
     TDM& m_dm;
     Prompter* m_prompter;

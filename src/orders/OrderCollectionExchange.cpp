@@ -31,21 +31,52 @@ bool OrderCollection::convertPartial(const DialogChoice& choice) {
     return ok;
 }
 
-bool OrderCollection::exchangeOnTarget(int target, const DialogChoice& choice) {
+int OrderCollection::exchangeTargetLines(int target, const DialogChoice& choice) {
     const bool orderList = target == 2;
     const WoodContext wood = woodContext(choice);
     Store& store = m_dm.store();
-    const bool ok = runInTransaction([&] {
-        QuantityTable lines(store, tableOf(orderList ? OrderGrid::Order : OrderGrid::Partial));
-        const QList<WoodPair> pairs = !orderList && wood.applies() ? woodPairs(store) : QList<WoodPair>();
-        std::function<void()> afterEach;
-        if (!pairs.isEmpty())
-            afterEach = [&] { exchangeWoodArticles(lines, pairs); };
-        exchangeConverterArticles(lines, converterPairs(store), afterEach);
-    });
+    QuantityTable lines(store, tableOf(orderList ? OrderGrid::Order : OrderGrid::Partial));
+    const QList<WoodPair> pairs = !orderList && wood.applies() ? woodPairs(store) : QList<WoodPair>();
+    std::function<void()> afterEach;
+    if (!pairs.isEmpty())
+        afterEach = [&] { exchangeWoodArticles(lines, pairs); };
+    return exchangeConverterArticles(lines, converterPairs(store), afterEach);
+}
+
+bool OrderCollection::exchangeOnTarget(int target, const DialogChoice& choice) {
+    const bool ok = runInTransaction([&] { exchangeTargetLines(target, choice); });
     if (ok)
-        (orderList ? m_dm.OrderListChanged : m_dm.PartialChanged) = true;
+        (target == 2 ? m_dm.OrderListChanged : m_dm.PartialChanged) = true;
     return ok;
+}
+
+std::optional<int> OrderCollection::exchangeManually(int target, const DialogChoice& choice) {
+    const bool orderList = target == 2;
+    const Row tarolo = m_dm.tarolo();
+    const int profil = tarolo.value(QStringLiteral("Profil")).toInt();
+    const QString name = profileNameOf(m_dm, profil);
+    Store& store = m_dm.store();
+    int exchanged = 0;
+    const bool ok = runInTransaction([&] {
+        // One manual exchange per list until a merge or a clearing allows the next.
+        if (tarolo.rowid != 0) {
+            Row ch;
+            ch.rowid = tarolo.rowid;
+            ch.set(orderList ? QStringLiteral("Konv") : QStringLiteral("KR"), false);
+            store.update(QStringLiteral("tarolo"), ch);
+        }
+        if (profil != 0)
+            exchanged = exchangeTargetLines(target, choice);
+        if (orderList && !name.isEmpty())
+            renameJournalProfiles(name);
+    });
+    if (!ok)
+        return std::nullopt;
+    // Without a profile the articles stay the reference profile's, as the journal then says.
+    if (profil != 0)
+        markProfileConverted(name);
+    (orderList ? m_dm.OrderListChanged : m_dm.PartialChanged) = true;
+    return exchanged;
 }
 
 ManualExchange OrderCollection::beginManualExchange(int target, int material) {
@@ -60,20 +91,22 @@ bool OrderCollection::finishManualExchange(int target, const std::optional<QStri
     markProfileConverted(*profileName);
     if (target != 2)
         return true;
+    return runInTransaction([&] { renameJournalProfiles(*profileName); });
+}
+
+void OrderCollection::renameJournalProfiles(const QString& profileName) {
     // Journalled windows that had a profile now carry the chosen one.
     Store& store = m_dm.store();
     const FieldDef* f = findTable(QStringLiteral("naplo"))->field(QStringLiteral("Profil"));
-    const QString name = f && f->size > 0 ? profileName->left(f->size) : *profileName;
-    return runInTransaction([&] {
-        for (const Row& r : store.select(QStringLiteral("naplo"))) {
-            if (r.value(QStringLiteral("Profil")).toString().trimmed() == QLatin1String("--"))
-                continue;
-            Row ch;
-            ch.rowid = r.rowid;
-            ch.set(QStringLiteral("Profil"), name);
-            store.update(QStringLiteral("naplo"), ch);
-        }
-    });
+    const QString name = f && f->size > 0 ? profileName.left(f->size) : profileName;
+    for (const Row& r : store.select(QStringLiteral("naplo"))) {
+        if (r.value(QStringLiteral("Profil")).toString().trimmed() == QLatin1String("--"))
+            continue;
+        Row ch;
+        ch.rowid = r.rowid;
+        ch.set(QStringLiteral("Profil"), name);
+        store.update(QStringLiteral("naplo"), ch);
+    }
 }
 
 } // namespace hv

@@ -131,7 +131,9 @@ void fillExportSheet(SheetWriter& sheet, const ExportTable& table, const ExportO
                           CellFormat().setBottomBorder(BorderStyle::Medium));
     }
 
-    sheet.fitColumns(0, exportcol::unitLocal);
+    // Column I holds the largest numbers (the local-currency sum): left at the
+    // default width it would show "###" from about eight digits on.
+    sheet.fitColumns(0, exportcol::local);
     sheet.fitColumns(10, exportcol::version);
     sheet.setActiveCell(1, 0);
 }

@@ -9,9 +9,10 @@ namespace {
 // Column positions (mm from the left margin; the body is 190 mm wide).
 constexpr double kBody = 190;
 constexpr double kNrX = 0, kNrW = 8;
-constexpr double kDescX = 10, kDescW = 70;
-constexpr double kPeX = 81, kPeW = 12;
-constexpr double kBsnrX = 96, kBsnrW = 27;
+constexpr double kDescX = 10, kDescW = 68;
+constexpr double kPeX = 79, kPeW = 12;
+// Wide enough for an order number of the full 15 characters.
+constexpr double kBsnrX = 95, kBsnrW = 28;
 constexpr double kQtyX = 123, kQtyW = 14;
 constexpr double kPriceX = 138, kPriceW = 19;
 constexpr double kWeightX = 158, kWeightW = 16;
@@ -64,7 +65,7 @@ void buildColumnHeader(ReportBand& band, const WeightColumn& weight) {
     band.hLine(0, 0, kBody).named(QStringLiteral("QRShapeTop"));
     band.text(kDescX, 1.2, kDescW, 5, QStringLiteral("Bezeichnung")).named(QStringLiteral("QRLabelBez"));
     band.text(kPeX, 1.2, kPeW, 5, QStringLiteral("PE")).named(QStringLiteral("QRLabelPE")).alignRight();
-    band.text(kBsnrX + 2, 1.2, kBsnrW - 2, 5, QStringLiteral("BSNR")).named(QStringLiteral("QRLabelBSNR"));
+    band.text(kBsnrX, 1.2, kBsnrW, 5, QStringLiteral("BSNR")).named(QStringLiteral("QRLabelBSNR"));
     band.text(kQtyX, 1.2, kQtyW, 5, QStringLiteral("Menge")).named(QStringLiteral("QRLabelMenge")).alignRight();
     band.text(kPriceX, 1.2, kPriceW, 5, QStringLiteral("Preis (€)"))
         .named(QStringLiteral("QRLabelPreis"))
@@ -82,7 +83,7 @@ void buildDetail(ReportBand& band, const OrderReportSettings& s, const WeightCol
     band.field(kPeX, 0, kPeW, kRow, QStringLiteral("pe"), QStringLiteral("######"))
         .named(QStringLiteral("QRDBText9"))
         .alignRight();
-    band.field(kBsnrX + 2, 0, kBsnrW - 2, kRow, s.articleNumberField).named(QStringLiteral("QRDBText3")).clipped();
+    band.field(kBsnrX, 0, kBsnrW, kRow, s.articleNumberField).named(QStringLiteral("QRDBText3")).clipped();
     band.field(kQtyX, 0, kQtyW, kRow, QStringLiteral("Darab"), QStringLiteral("### ###"))
         .named(QStringLiteral("QRDBText4"))
         .alignRight();

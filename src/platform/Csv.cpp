@@ -63,8 +63,10 @@ CsvParseResult parseCsv(const QString& text, QChar sep) {
             }
             break;
         }
-        if (!(rec.size() == 1 && rec.first().isEmpty()))
+        if (!(rec.size() == 1 && rec.first().isEmpty())) {
             r.records << rec;
+            r.recordLines << recordLine;
+        }
     }
     return r;
 }

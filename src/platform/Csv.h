@@ -11,6 +11,7 @@ namespace hv {
 // separator, a quote or a line break; records end with CR LF or LF.
 struct CsvParseResult {
     QList<QStringList> records;
+    QList<int> recordLines; // 1-based line on which each record starts
     QString error;      // empty on success
     int errorLine = 0;  // 1-based line of the error
 };

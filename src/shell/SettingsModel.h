@@ -133,6 +133,8 @@ public:
     void createMissingRegistryValues();
     // The description language alone (also part of Apply).
     void applyLanguage();
+    // Step 2 of Apply alone: the article number of the chosen print format.
+    void applyArticleNumber() { m_showBsnr2 = m_printFormat == 1; }
     // The order report's footer from "adatok" and the memo from the data
     // folder's footer file, errors ignored.
     void loadFootersQuietly();

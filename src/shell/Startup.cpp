@@ -5,6 +5,7 @@
 #include "platform/ConfigPaths.h"
 #include "platform/DataSetLock.h"
 #include "platform/SettingsKey.h"
+#include "shell/DeliveredDiscounts.h"
 #include "shell/RegistryValues.h"
 
 #include <QCryptographicHash>
@@ -187,17 +188,16 @@ void Startup::activationFileSteps(ActivationResult& r) {
     r.dateText = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     r.priceListAvailable = priceListAvailable();
 
-    // The discount groups and the import table are tables of the store and always
-    // exist; only a store without discount groups beside a delivered list needs a word.
+    // The import table is a table of the store and always exists. Discount
+    // groups missing from the data set come from the delivered list, and the
+    // exchange copy from them.
     if (m_dm) {
-        const QString delivered = findFileNoCase(joinPath(m_ctx.folders.utvonal, "preis"), "rabat.db");
-        try {
-            if (!delivered.isEmpty() && m_dm->store().count("rabat") == 0)
-                note(QStringLiteral("Die Rabattgruppen des Datenbestands sind leer.\n"
-                                    "Die gelieferte Rabattliste %1 wird nicht automatisch übernommen.")
-                         .arg(QDir::toNativeSeparators(delivered)));
-        } catch (const StoreError&) {
-        }
+        const DeliveredDiscountsResult d =
+            takeOverDeliveredDiscounts(m_dm->store(), joinPath(m_ctx.folders.utvonal, "preis"));
+        if (!d.error.isEmpty())
+            note(QStringLiteral("Die gelieferte Rabattliste kann nicht übernommen werden:\n%1").arg(d.error));
+        if (d.takenOver || d.copied)
+            m_dm->invalidateCaches();
     }
 }
 

@@ -167,6 +167,12 @@ QVariant OrderGridModel::data(const QModelIndex& index, int role) const {
                              isField(c.field, "Kpe") || isField(c.field, "Keszet");
         return QVariant::fromValue(Qt::Alignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
+    // Descriptions are often wider than their column: the whole text as a tip.
+    if (role == Qt::ToolTipRole) {
+        if (c.kind != Kind::Lookup || !isDescription(c.field) || index.row() >= m_lines.lines.size())
+            return {};
+        return displayValue(m_lines.lines[index.row()], c);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (m_pending && index.row() == pendingRow()) {

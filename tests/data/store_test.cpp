@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace hv;
 
@@ -43,6 +44,82 @@ TEST_F(StoreTest, EveryCatalogueTableExistsWithItsFieldsInOrder) {
             expected << f.name;
         EXPECT_EQ(cols, expected) << t.sqlName.toStdString();
     }
+}
+
+// The catalogue's promises that other code and stored files rely on.
+TEST(Schema, FieldsKeepTheirTypesSizesDefaultsAndLimits) {
+    using FT = FieldType;
+    struct Case {
+        const char* table;
+        const char* field;
+        FT type;
+        int size;
+        bool required;
+        QVariant def;
+        std::optional<double> max;
+        bool upper;
+    } cases[] = {
+        {"arlista", "BSNR", FT::String, 15, false, {}, {}, true},
+        {"arlista", "ARTIKEL", FT::String, 20, false, {}, {}, true},
+        {"arlista", "BSNR2", FT::String, 15, false, {}, {}, true},
+        {"arlista", "Fpreis", FT::Float, 0, false, {}, {}, false},
+        {"rabat", "Rab", FT::Float, 0, true, 0.0, 100, false},
+        {"csoport", "WG", FT::Integer, 0, false, -1, {}, false},
+        {"modul", "Modulkod", FT::String, 7, true, {}, {}, false},
+        {"tipus", "Rudzar", FT::Integer, 0, true, 2, 3, false},
+        {"tarolo", "Vezkod", FT::Integer, 0, false, 1, {}, false},
+        {"tarolo", "Nyelv", FT::Integer, 0, true, 1, {}, false},
+        {"tarolo", "KR", FT::Boolean, 0, false, true, {}, false},
+        {"tarolo", "Grupp1", FT::Float, 0, true, 0.0, 100, false},
+        {"tarolo", "Arfolyam", FT::Float, 0, true, 260.0, {}, false},
+        {"tarolo", "Grupp5", FT::Float, 0, true, {}, {}, false},
+        {"tarolo", "MRL2", FT::Float, 0, true, {}, 100, false},
+        {"tarolo", "IP", FT::Float, 0, true, {}, 100, false},
+        {"profilnev", "Sorsz", FT::AutoInc, 0, false, {}, {}, false},
+        {"profil", "Bsnr", FT::String, 15, false, {}, {}, true},
+        {"vevo", "Kilincs", FT::Float, 0, false, 0.0, {}, false},
+        {"rkapcs", "Datum", FT::Date, 0, false, {}, {}, false},
+        {"osszesit", "BSNR", FT::String, 15, false, {}, {}, false},
+        {"reszosszesit", "BSNR", FT::String, 15, false, {}, {}, true},
+        {"manual", "Db", FT::Integer, 0, true, 1, {}, false},
+        {"import", "artikel", FT::String, 25, false, {}, {}, true},
+        {"import", "pe", FT::Smallint, 0, false, {}, {}, false},
+        {"import", "Szerb", FT::String, 50, true, {}, {}, false},
+        {"k005", "BSNR", FT::String, 24, false, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        const FieldDef* f = findTable(c.table)->field(c.field);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->type, c.type);
+        if (c.type == FT::String)
+            EXPECT_EQ(f->size, c.size);
+        EXPECT_EQ(f->required, c.required);
+        EXPECT_EQ(f->defaultValue, c.def);
+        EXPECT_EQ(f->maximum, c.max);
+        EXPECT_EQ(f->upperCase, c.upper);
+    }
+    struct Order {
+        const char* table;
+        QStringList fields;
+    } orders[] = {
+        {"arlista", {"BSNR", "ARTIKEL", "BEZEICHN", "PE", "PREIS", "BSNR2", "Nemet", "Kpreis", "Kpe", "Szerb", "Grupp",
+                     "ROMAN", "Epreis", "Fpreis"}},
+        {"tarolo", {"Kod",    "Nev",   "Vezkod", "Meret",  "Modulkod", "Szinkod", "Nyitaskod", "ORV",  "QNT",  "LM",
+                    "Nyelv",  "KR",    "Konv",   "Grupp1", "Grupp2",   "Grupp3",  "Grupp4",    "Profil", "Arfolyam",
+                    "Vevo",   "HS",    "Grupp5", "MRL1",   "MRL3",     "MRL4",    "MRL2",      "MRL5", "Pant", "IP"}},
+        {"vevo", {"Vevokod", "Vevonev", "Isz", "Varos", "Utca", "Tel", "Fax", "ORV", "QUINTA", "LM", "PSK", "HS",
+                  "Kilincs", "MRL1", "MRL2", "MRL3", "MRL4", "Ruvo", "MRL5", "Pant", "IP"}},
+    };
+    for (const Order& o : orders) {
+        QStringList names;
+        for (const FieldDef& f : findTable(o.table)->fields)
+            names << f.name;
+        EXPECT_EQ(names, o.fields) << o.table;
+    }
+    EXPECT_EQ(findTable("osszesit")->uniqueKey()->name, "bsnrindex");
+    EXPECT_EQ(findTable("Rabat.DB")->uniqueKey()->name, "PGindex");
+    EXPECT_TRUE(findTable("import")->indexes.first().caseInsensitive);
 }
 
 TEST_F(StoreTest, ConstraintFailuresComeBackAsEngineCodes) {
@@ -100,15 +177,50 @@ TEST_F(StoreTest, FailedTransactionLeavesNothingBehind) {
 
 TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
     ASSERT_TRUE(loadCsvText(*store, "rabat", "PG,Neve,Rab,alias\n1,Orvanta,10,ORV\n", false).ok);
-    const LoadResult bad =
-        loadCsvText(*store, "rabat", "PG,Neve,Rab,alias\n2,\"Quinta, neu\",20,QNT\n3,Zu viel,101,LM\n", true);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_TRUE(bad.error.contains("Datenzeile 2")) << bad.error.toStdString();
-    EXPECT_EQ(store->count("rabat"), 1);
-    EXPECT_FALSE(loadCsvText(*store, "rabat", "PG,Unbekannt\n1,x\n", true).ok);
-    EXPECT_FALSE(loadCsvText(*store, "rabat", "PG,Neve\n1\n", true).ok);
-    const LoadResult dup = loadCsvText(*store, "rabat", "PG,Rab\n1,5\n", true);
-    EXPECT_TRUE(dup.error.contains("Schlüssel")) << dup.error.toStdString();
+    // Every bad file names the data row, the line it starts on and the reason; nothing changes.
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* csv;
+        const char* says;
+    } cases[] = {
+        {"above the maximum", "rabat", "PG,Neve,Rab,alias\n2,\"Quinta, neu\",20,QNT\n3,Zu viel,101,LM\n",
+         "Datenzeile 2 (Zeile 3): Der Wert 101 ist für das Feld rabat.Rab zu groß (höchstens 100)."},
+        {"unknown field", "rabat", "PG,Unbekannt\n1,x\n", "unbekanntes Feld \"Unbekannt\""},
+        {"field twice", "rabat", "PG,Rab,pg\n7,1,8\n", "das Feld PG steht zweimal in der Kopfzeile"},
+        {"too few fields", "rabat", "PG,Neve\n7\n", "Datenzeile 1 (Zeile 2): 1 Felder statt 2"},
+        {"key twice", "rabat", "PG,Rab\n1,5\n1,6\n", "Datenzeile 2 (Zeile 3): der Schlüssel ist schon vorhanden"},
+        {"text too long", "rabat", "PG,Neve\n7,aaaaaaaaaaaaaaaaaaaaa\n", "zu lang (höchstens 20 Zeichen)"},
+        {"not a number", "rabat", "PG,Rab\n7,abc\n", "Datenzeile 1 (Zeile 2): rabat.Rab: \"abc\" ist keine Zahl"},
+        {"not a whole number", "rabat", "PG,Rab\n7.5,1\n", "\"7.5\" ist keine ganze Zahl"},
+        {"line break in a text", "rabat", "PG,Neve\n7,\"zwei\nZeilen\"\n8,x\n",
+         "Datenzeile 1 (Zeile 2): das Feld Neve enthält einen Zeilenumbruch"},
+        {"row after a quoted line break", "rabat", "PG,Neve\n7,\"a,\"\"b\"\"\"\n8,x\n9,y,z\n",
+         "Datenzeile 3 (Zeile 4): 3 Felder statt 2"},
+        {"open quote", "rabat", "PG,Neve\n7,\"offen\n", "Zeile 2: Anführungszeichen ohne Ende"},
+        {"required field empty", "manual", "BSNR,Db\n,2\n", "ein Pflichtfeld ist leer (BSNR)"},
+        {"second settings row", "tarolo", "Grupp5,Grupp1\n250,0\n0,0\n", "die Tabelle tarolo hält genau eine Zeile"},
+        {"empty file", "rabat", "", "die Kopfzeile mit den Feldnamen fehlt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadResult r = loadCsvText(*store, c.table, QString::fromUtf8(c.csv), false, "f.csv");
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith("f.csv")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+        EXPECT_EQ(store->count("rabat"), 1);
+        EXPECT_EQ(store->count("manual"), 0);
+        EXPECT_EQ(store->count("tarolo"), 0);
+    }
+    // The surcharge has no upper limit; a second settings row is refused when appended too.
+    const char* row = "Grupp5,Grupp1,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n250,100,0,0,0,0,0,0,0\n";
+    ASSERT_TRUE(loadCsvText(*store, "tarolo", row, false).ok);
+    EXPECT_DOUBLE_EQ(store->select("tarolo").first().value("Grupp5").toDouble(), 250);
+    EXPECT_FALSE(loadCsvText(*store, "tarolo", row, true).ok);
+    EXPECT_EQ(store->count("tarolo"), 1);
+    const LoadResult kept = loadCsvText(*store, "rabat", "PG,Rab\n1,5\n", true);
+    EXPECT_TRUE(kept.error.contains("Datenzeile 1 (Zeile 2): der Schlüssel ist schon vorhanden")) << kept.error.toStdString();
+    EXPECT_DOUBLE_EQ(store->select("rabat").first().value("Rab").toDouble(), 10);
 }
 
 TEST(StoreOpen, NewerOrDamagedStoreGivesAClearMessage) {

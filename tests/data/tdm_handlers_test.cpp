@@ -254,3 +254,17 @@ TEST_F(TdmTest, ProfileTablesStayInStep) {
     EXPECT_EQ(sheet("\"Ind\" = ?", {profiles[1]}).size(), 1);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
+
+TEST_F(TdmTest, AMissingSettingsRowIsCreatedOnTheFirstChange) {
+    store().emptyTable("tarolo");
+    ASSERT_TRUE(dm->postTarolo({{"Grupp5", 250.0}}));
+    const auto rows = store().select("tarolo");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].value("Grupp5").toDouble(), 250);
+    EXPECT_DOUBLE_EQ(rows[0].value("Arfolyam").toDouble(), 260);
+    for (const char* f : {"Grupp1", "MRL1", "Pant", "IP"})
+        EXPECT_DOUBLE_EQ(rows[0].value(f).toDouble(), 0) << f;
+    EXPECT_FALSE(dm->postTarolo({{"Grupp1", 101.0}})); // the limits hold all the same
+    EXPECT_EQ(store().count("tarolo"), 1);
+    EXPECT_DOUBLE_EQ(dm->tarolo().value("Grupp1").toDouble(), 0);
+}

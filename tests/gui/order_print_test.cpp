@@ -4,6 +4,7 @@
 #include "data/TDM.h"
 #include "orders/NotesModel.h"
 #include "orders/OrderPrintService.h"
+#include "orders/OrderReport.h"
 #include "orders/gui/OrderPrinting.h"
 #include "orders/gui/TFrmmegj.h"
 #include "orders/gui/TFrmqrosszesit.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -223,4 +225,34 @@ TEST_F(OrderPrintGuiTest, NotesDialogMirrorsAndDrivesItsModel) {
         EXPECT_TRUE(model.cancelled()) << how;
         EXPECT_EQ(model.reportValues(), CustomerBlock{}) << how;
     }
+}
+
+// The order report's columns leave room for the widest values they print:
+// a full 15-character order number, six-digit package units, quantities up
+// to "999 999", and none of the columns overlaps the next one.
+TEST(OrderReportColumns, WidestValuesFitAndColumnsDoNotOverlap) {
+    ensureApplication();
+    const QtTextMeasurer measurer;
+    ReportDefinition def = buildOrderReport({});
+    const ReportBand* detail = def.band(BandKind::Detail);
+    ASSERT_TRUE(detail);
+    const struct {
+        const char* item;
+        QString widest;
+    } cases[] = {
+        {"QRDBText3", "K00005301234567"}, {"QRDBText9", "999999"},      {"QRDBText4", "999 999"},
+        {"QRDBText5", "99 999.99"},       {"QRDBRendeles", "9 999.99"}, {"QRSysLine", "9999"},
+        {"QRDBText6", "9 999 999"},
+    };
+    for (const auto& c : cases) {
+        const ReportItem* item = def.findItem(c.item);
+        ASSERT_TRUE(item) << c.item;
+        EXPECT_LE(measurer.textWidthMm(c.widest, item->font), item->rect.width) << c.item;
+    }
+    std::vector<RectMm> columns;
+    for (const ReportItem& item : detail->items())
+        columns.push_back(item.rect);
+    std::sort(columns.begin(), columns.end(), [](const RectMm& a, const RectMm& b) { return a.x < b.x; });
+    for (size_t i = 1; i < columns.size(); ++i)
+        EXPECT_LE(columns[i - 1].right(), columns[i].x + 1e-6) << i;
 }

@@ -176,6 +176,20 @@ TEST_F(OrderWindow, EnabledStatesFollowTheLists) {
     EXPECT_EQ(w->panel(4)->text(), " Pr: 1 234 000 EUR");
     EXPECT_EQ(cell(w->DBGrido, 0, "Bezeichnung"), "Artikel B");
     EXPECT_EQ(cell(w->DBGrido, 0, "Preis €"), "1234000,00");
+    // The description column is narrow: its whole text is the cell's tip; other cells have none.
+    const QModelIndex description = w->DBGrido->model()->index(0, 0);
+    EXPECT_EQ(description.data(Qt::ToolTipRole).toString(), "Artikel B");
+    EXPECT_FALSE(description.siblingAtColumn(2).data(Qt::ToolTipRole).isValid());
+    // Totals wider than their panel are not cut off.
+    store().emptyTable("osszesit");
+    order({{"B", 123456789}});
+    w->refreshView();
+    EXPECT_EQ(w->panel(4)->text(), " Pr: 123456 789 000 EUR");
+    QApplication::processEvents();
+    EXPECT_GE(w->panel(4)->width(), w->panel(4)->sizeHint().width());
+    store().emptyTable("osszesit");
+    order({{"B", 1234}});
+    w->refreshView();
 
     w->onProfileExchange = [](int, int) { return std::optional<QString>(); };
     w->refreshView();
@@ -293,6 +307,18 @@ TEST_F(OrderWindow, LayoutsFollowTheGridAndTheSettings) {
     EXPECT_EQ(titles(w->DBGrido), (QStringList{"Bezeichnung", "BSNR", "PE", "Stc.", "Preis €"}));
     EXPECT_EQ(settings->printFormat(), 0);
     EXPECT_EQ(settings->languageIndex(), 1);
+    EXPECT_EQ(settings->articleNumberField(), "BSNR") << "the order report's number field";
+    // The next reload of the layouts (after a merge) keeps BSNR.
+    partial({{"A", 1}});
+    w->refreshView();
+    w->mergeClick();
+    EXPECT_EQ(titles(w->DBGrido), (QStringList{"Bezeichnung", "BSNR", "PE", "Stc.", "Preis €"}));
+
+    // A layout file without a single field of the list leaves the built-in columns.
+    w.reset();
+    ASSERT_TRUE(saveLayoutFile(oc->layoutPath("Nracsr.txt"), {{"Unbekannt", "X", 50, true, 0}}));
+    open();
+    EXPECT_EQ(titles(w->DBGridr), (QStringList{"Bezeichnung", "BSNR", "PE", "Stc.", "Preis €"}));
 }
 
 } // namespace

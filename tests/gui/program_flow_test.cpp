@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,7 +35,9 @@ QApplication& app() {
     return *a;
 }
 
-template <class W> W* modal() { return qobject_cast<W*>(QApplication::activeModalWidget()); }
+template <class W> W* modal() {
+    return qobject_cast<W*>(QApplication::activeModalWidget());
+}
 
 void shoot(QWidget* w, const char* name) {
     const QString dir = qEnvironmentVariable("HV_SCREENSHOTS");
@@ -55,6 +58,7 @@ TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
     qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
     ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
     SettingsKey::open(true)->writeBool("naplo", true); // the journal records each window
+    SettingsKey::open(true)->writeBool("kalk", true);  // "Preis  zaigen": totals in the status bar
 
     ScriptedPrompter prompter;
     prompter.setDefaultAnswer(true);
@@ -93,8 +97,13 @@ TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
                 auto* win = modal<TFrmkigyujt>();
                 ASSERT_TRUE(win);
                 shoot(win, qPrintable(QStringLiteral("orders%1-before").arg(n)));
+                EXPECT_TRUE(win->panel(1)->text().startsWith(" Pr: ")) << "partial summary totals";
                 win->BtnZusammen->click();
                 merged = true;
+                EXPECT_TRUE(win->panel(1)->text().isEmpty());
+                EXPECT_TRUE(win->panel(4)->text().startsWith(" Pr: ")) << "order list totals";
+                EXPECT_TRUE(win->panel(4)->text().endsWith(" EUR"));
+                EXPECT_TRUE(win->panel(5)->text().endsWith(" .."));
                 shoot(win, qPrintable(QStringLiteral("orders%1-after").arg(n)));
                 win->BtnZurueck->click();
                 QTimer::singleShot(0, [dlg] { dlg->reject(); });

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,6 +123,20 @@ TEST_F(SettingsWindow, RateTypedAndVerwendenAppliesEverything) {
     EXPECT_EQ(key()->readBool("rb2"), false);
     EXPECT_EQ(readFooterFile(footerPath()), QString("Vielen Dank!"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+}
+
+TEST_F(SettingsWindow, RateEditKeepsItsEditingKeys) {
+    w->Dbarf->setFocus();
+    QTest::keyClick(w->Dbarf, Qt::Key_Home);
+    // Delete as X11 delivers it: with the character DEL.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(w->Dbarf, &del);
+    QTest::keyClick(w->Dbarf, Qt::Key_End);
+    QTest::keyClick(w->Dbarf, Qt::Key_Backspace);
+    QTest::keyClick(w->Dbarf, Qt::Key_Left);
+    QTest::keyClicks(w->Dbarf, "9.");
+    EXPECT_EQ(w->Dbarf->text(), "9.6");
+    EXPECT_EQ(prompter.beeps(), 0);
 }
 
 TEST_F(SettingsWindow, AbrechenKeepsTheStoredProfileAndRate) {

@@ -1,5 +1,7 @@
 #include "data/Store.h"
 #include "legacy/LegacyImport.h"
+#include "paradox/SyntheticTable.h"
+#include "platform/Codepage.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/paradox/ParadoxWriter.h"
 
@@ -19,9 +21,11 @@ struct LegacyImportTest : ::testing::Test {
     std::unique_ptr<Store> store = Store::open(data.path());
     ScriptedPrompter prompter;
 
-    void write(const QString& name, const QList<PF>& fields, const QList<QVariantList>& rows, int keys = 0) {
+    void write(const QString& name, const QList<PF>& fields, const QList<QVariantList>& rows, int keys = 0,
+               bool replace = false) {
         paradox::WriterOptions o;
         o.keyFieldCount = keys;
+        o.overwrite = replace;
         QString error;
         ASSERT_TRUE(paradox::ParadoxWriter::writeTable(QDir(old.path()).filePath(name), fields, rows, o, &error))
             << error.toStdString();
@@ -33,14 +37,17 @@ struct LegacyImportTest : ::testing::Test {
 TEST_F(LegacyImportTest, TablesFieldsAndValuesComeOverAsTheyWere) {
     // Upper-case file name and field names in another case than ours.
     write("ARLISTA.DB",
-          {{"bsnr", PT::Alpha, 15}, {"Bezeichn", PT::Alpha, 50}, {"PE", PT::Long},
-           {"preis", PT::Number}, {"Fpreis", PT::Number}, {"Altfeld", PT::Alpha, 5}},
+          {{"bsnr", PT::Alpha, 15},
+           {"Bezeichn", PT::Alpha, 50},
+           {"PE", PT::Long},
+           {"preis", PT::Number},
+           {"Fpreis", PT::Number},
+           {"Altfeld", PT::Alpha, 5}},
           {{"A100", "őrző ÁRVÍZTŰRŐ tükörfúrógép", 10, -2.5, QVariant(), "x"},
            {"B200", QVariant(), QVariant(), 0.0, 0.0, QVariant()}},
           1);
     write("rkapcs.db",
-          {{"Vevokod", PT::Alpha, 8}, {"Rszam", PT::AutoIncrement}, {"Datum", PT::Date},
-           {"Prof", PT::Logical}},
+          {{"Vevokod", PT::Alpha, 8}, {"Rszam", PT::AutoIncrement}, {"Datum", PT::Date}, {"Prof", PT::Logical}},
           {{"1001", 7, QDate(1961, 3, 4), true}, {"1002", 12, QVariant(), QVariant()}});
     const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -66,8 +73,7 @@ TEST_F(LegacyImportTest, TablesFieldsAndValuesComeOverAsTheyWere) {
 }
 
 TEST_F(LegacyImportTest, RefusedRowsAreReportedAndOthersKept) {
-    write("tarolo.DB", {{"Kod", PT::Long}, {"Grupp1", PT::Number}, {"Grupp5", PT::Number}},
-          {{1, 150.0, 10.0}});
+    write("tarolo.DB", {{"Kod", PT::Long}, {"Grupp1", PT::Number}, {"Grupp5", PT::Number}}, {{1, 150.0, 10.0}});
     write("vevo.db", {{"Vevokod", PT::Alpha, 8}, {"Vevonev", PT::Alpha, 40}},
           {{"1", "Első Kft."}, {"1", "Doppelt"}, {"2", "Zweite GmbH"}});
     const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
@@ -92,4 +98,105 @@ TEST_F(LegacyImportTest, DamagedTableChangesNothing) {
     ASSERT_EQ(store->count("vevo"), 1);
     EXPECT_EQ(store->select("vevo").first().value("Vevokod").toString(), "1");
     EXPECT_FALSE(importLegacyFolder(*store, old.filePath("none"), prompter).ok);
+}
+
+TEST_F(LegacyImportTest, NewRowsContinueAfterTheHighestImportedNumber) {
+    // Numbers handed out before the import must not push later ones up.
+    for (int i = 0; i < 3; ++i) {
+        Row r;
+        r.set("Rszam", 500 + i);
+        r.set("Vevokod", "x");
+        store->insert("rkapcs", r);
+    }
+    write("RKAPCS.DB", {{"Vevokod", PT::Alpha, 8}, {"Rszam", PT::AutoIncrement}}, {{"1", 7}, {"2", 12}, {"3", 9}});
+    write("profilnev.db", {{"SORSZ", PT::AutoIncrement}, {"nev", PT::Alpha, 25}}, {{3, "Rehau"}, {66, "Fa"}});
+    for (int round = 0; round < 2; ++round) { // a second import of the same folder gives the same numbers
+        SCOPED_TRACE(round);
+        const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(store->count("rkapcs"), 3);
+        Row order;
+        order.set("Vevokod", "9");
+        EXPECT_EQ(store->insert("rkapcs", order), 13);
+        EXPECT_EQ(store->findFirst("rkapcs", "Vevokod", "9")->value("Rszam").toInt(), 13);
+        Row profile;
+        profile.set("Nev", "Neu");
+        store->insert("profilnev", profile);
+        EXPECT_EQ(store->findFirst("profilnev", "Nev", "Neu")->value("Sorsz").toInt(), 67);
+    }
+}
+
+TEST_F(LegacyImportTest, BlanksStayBlankUnlessTheFieldIsRequired) {
+    // KR and Vezkod have defaults but may be blank; ORV and Nyelv are required and take theirs.
+    QList<PF> fields{{"Kod", PT::Long},   {"Vezkod", PT::Long}, {"ORV", PT::Number},
+                     {"Nyelv", PT::Long}, {"KR", PT::Logical},  {"Grupp5", PT::Number}};
+    QVariantList row{4, QVariant(), QVariant(), QVariant(), QVariant(), 12.5};
+    // Required without a default: a table lacking one of them cannot keep its row.
+    for (const char* name : {"MRL1", "MRL3", "MRL4", "MRL2", "MRL5", "Pant"}) {
+        fields << PF{name, PT::Number};
+        row << 0.0;
+    }
+    write("tarolo.db", fields, {row});
+    write("osszesit.db", {{"BSNR", PT::Alpha, 15}, {"Darab", PT::Long}}, {{"A1", QVariant()}, {"A2", 0}}, 1);
+    const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(legacyReportText(r).contains("Pflichtfeld IP fehlt")) << legacyReportText(r).toStdString();
+    EXPECT_EQ(store->count("tarolo"), 0);
+    fields << PF{"IP", PT::Number};
+    row << 1.0;
+    write("tarolo.db", fields, {row}, 0, true);
+    ASSERT_TRUE(importLegacyFolder(*store, old.path(), prompter).ok);
+    const auto rows = store->select("tarolo");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].isNull("Vezkod"));
+    EXPECT_TRUE(rows[0].isNull("KR"));
+    EXPECT_EQ(rows[0].value("ORV").toDouble(), 0.0);
+    EXPECT_EQ(rows[0].value("Nyelv").toInt(), 1);
+    EXPECT_TRUE(store->findFirst("osszesit", "BSNR", "A1")->isNull("Darab"));
+    EXPECT_FALSE(store->findFirst("osszesit", "BSNR", "A2")->isNull("Darab"));
+}
+
+TEST_F(LegacyImportTest, OldTablesWithoutCodepageAreReadAsTheProgramsCodepage) {
+    // A Paradox 3.5 table: its header has no place for a code page.
+    hvtest::px::Table t;
+    t.version = 4;
+    t.fields = {{0x01, 8, "VEVOKOD"}, {0x01, 40, "VEVONEV"}};
+    t.blocks = {{hvtest::px::alpha("1", 8) + hvtest::px::alpha(*encodeCodepage("Első Kft. Győr", 1250), 40)}};
+    QFile f(QDir(old.path()).filePath("VEVO.DB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(t.build());
+    f.close();
+    const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(store->findFirst("vevo", "Vevokod", "1")->value("Vevonev").toString(), QString("Első Kft. Győr"));
+    EXPECT_TRUE(legacyReportText(r).contains("1250")) << legacyReportText(r).toStdString();
+}
+
+TEST_F(LegacyImportTest, ReportListsTheFirstRefusedRowsAndCountsTheRest) {
+    QList<QVariantList> rows;
+    for (int i = 0; i < 30; ++i)
+        rows << QVariantList{"7", QStringLiteral("Kunde %1").arg(i)};
+    write("vevo.db", {{"Vevokod", PT::Alpha, 8}, {"Vevonev", PT::Alpha, 40}}, rows);
+    const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.tables.size(), 1);
+    EXPECT_EQ(r.tables[0].rows, 1);
+    EXPECT_EQ(r.tables[0].skipped.size(), 29);
+    const QString text = legacyReportText(r);
+    EXPECT_TRUE(text.contains("Zeile 21")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Zeile 22")) << text.toStdString();
+    EXPECT_TRUE(text.contains("9 weitere")) << text.toStdString();
+}
+
+TEST_F(LegacyImportTest, FileWithoutAnyOfOurFieldsLeavesTheTableAlone) {
+    Row keep;
+    keep.set("Vevokod", "1");
+    store->insert("vevo", keep);
+    write("VEVO.DB", {{"CustNo", PT::Long}, {"Name", PT::Alpha, 20}}, {{1, "x"}});
+    write("holz.db", {{"ALT", PT::Alpha, 15}, {"Neu", PT::Alpha, 15}}, {{"A", "B"}});
+    const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(store->count("vevo"), 1);
+    EXPECT_EQ(store->count("holz"), 1);
+    EXPECT_TRUE(legacyReportText(r).contains("kein Feld")) << legacyReportText(r).toStdString();
 }

@@ -163,11 +163,89 @@ TEST_F(ExchangeTest, ManualExchangeHandOver) {
     EXPECT_EQ(store().select("naplo").first().value("Profil").toString(), "Geneo");
 }
 
+TEST_F(ExchangeTest, ConverterExchangeForTheWindow) {
+    converter({{"R", "P"}});
+    wood("W", "WN");
+    for (const char* p : {"Rehau", "--"}) {
+        Row r;
+        r.set("Profil", p);
+        store().insert("naplo", r);
+    }
+    auto journalProfiles = [&] {
+        QStringList out;
+        for (const Row& r : store().select("naplo"))
+            out << r.value("Profil").toString();
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int target, profil;
+        Lines before, after;
+        bool krAfter, konvAfter;
+        QStringList journal;
+    } cases[] = {
+        {"order list", 2, 1, {{"R", 4}, {"P", 2}, {"W", 1}}, {{"P", 6}, {"W", 1}}, true, false, {"Geneo", "--"}},
+        {"partial summary", 1, 1, {{"R", 1}, {"W", 2}}, {{"P", 1}, {"W", 2}}, false, true, {"Rehau", "--"}},
+        {"no profile: the choice is kept, nothing exchanged",
+         2,
+         0,
+         {{"R", 4}},
+         {{"R", 4}},
+         true,
+         false,
+         {"Rehau", "--"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = c.target == 2 ? "osszesit" : "reszosszesit";
+        store().emptyTable(table);
+        put(table, c.before);
+        Row journalled;
+        journalled.rowid = store().select("naplo").first().rowid;
+        journalled.set("Profil", "Rehau");
+        store().update("naplo", journalled);
+        setTarolo("KR", true);
+        setTarolo("Konv", true);
+        setTarolo("Profil", c.profil);
+        oc->ProfileConverted = false;
+        const auto n = oc->exchangeManually(c.target, {28, 1, 0});
+        ASSERT_TRUE(n.has_value());
+        EXPECT_EQ(read(table), c.after);
+        EXPECT_EQ(taroloFlag("KR"), c.krAfter);
+        EXPECT_EQ(taroloFlag("Konv"), c.konvAfter);
+        EXPECT_EQ(journalProfiles(), c.journal);
+        EXPECT_EQ(oc->ProfileConverted, c.profil != 0) << "without a profile the articles stay Rehau's";
+    }
+}
+
+TEST_F(ExchangeTest, WoodExchangeOfTheConverterRunsAfterEachPosition) {
+    Row p;
+    p.set("Sorsz", 64);
+    p.set("Nev", "Holz 64");
+    store().insert("profilnev", p);
+    // The second position's reference article is the wood replacement of the first's profile article.
+    converter({{"R", "W"}, {"WN", "Q"}});
+    wood("W", "WN");
+    partial({{"R", 1}});
+    setTarolo("Profil", 64);
+    ASSERT_EQ(oc->exchangeManually(1, {28, 1, 0}), 2);
+    EXPECT_EQ(partial(), (Lines{{"Q", 1}}));
+    EXPECT_EQ(oc->convertedProfileName(), "Holz 64");
+}
+
 TEST_F(ExchangeTest, FailureMidwayChangesNothing) {
     converter({{"R", "P"}, {"S", "T"}});
     partial({{"R", 1}, {"P", 2}, {"S", 2147483647}, {"T", 1}});
     EXPECT_FALSE(oc->exchangeOnTarget(1, {}));
     EXPECT_EQ(partial(), (Lines{{"R", 1}, {"P", 2}, {"S", 2147483647}, {"T", 1}}));
+
+    // The converter's own exchange leaves its flag and the journal as they were too.
+    setTarolo("Profil", 1);
+    setTarolo("KR", true);
+    EXPECT_FALSE(oc->exchangeManually(1, {}).has_value());
+    EXPECT_EQ(partial(), (Lines{{"R", 1}, {"P", 2}, {"S", 2147483647}, {"T", 1}}));
+    EXPECT_TRUE(taroloFlag("KR"));
+    EXPECT_FALSE(oc->ProfileConverted);
 }
 
 } // namespace

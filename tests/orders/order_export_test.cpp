@@ -476,6 +476,33 @@ print(json.dumps(out))
     EXPECT_EQ(wb->sheets[0].cell(13, 8), QVariant(i));
 }
 
+// Fitted columns are as wide as their widest shown value, the sums included:
+// a large local-currency total must not show as "###".
+TEST(OrderExportSheet, FittedColumnsHoldTheirSums) {
+    ExportTable table;
+    for (int n = 0; n < 2; ++n)
+        table.lines << exportLine(QStringLiteral("Artikel"), 1, 1, QStringLiteral("B%1").arg(n), QString(), 1, 0.5,
+                                  12.5, 17582885.61, 17582885.61, "WG", false);
+    ExportOptions o = excel();
+    o.convertedMask = QStringLiteral("### ###");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Auftrag_exp.xlsx");
+    QString error;
+    ASSERT_TRUE(writeExportWorkbook(path, table, o, &error)) << error.toStdString();
+    const auto got = openpyxl(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({c: ws.column_dimensions[c].width for c in "AFGHI"}))
+)"),
+                              path);
+    if (!got)
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    // "35,165,771" in bold is ten wide digits and two separators.
+    EXPECT_GE((*got)["I"].toDouble(), 11.0);
+    EXPECT_GE((*got)["H"].toDouble(), 10.0) << "17,582,886";
+    EXPECT_GE((*got)["A"].toDouble(), 11.0) << "Bezeichnung";
+}
+
 TEST_F(ExportTest, LockedOrUnwritableFiles) {
     standardOrder();
     FakePrograms fake;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <QTime>
 #include <gtest/gtest.h>
 
 using namespace hv::paradox;
@@ -209,7 +210,7 @@ TEST_F(ParadoxWriterTest, RefusesValuesItCannotStoreExactly) {
         {{"ok", 1, 1, qQNaN(), true, QDate(2000, 1, 1), 1}, "N", "finite"},
         {{"ok", 1, 1, 1, "maybe", QDate(2000, 1, 1), 1}, "B", "true or false"},
         {{"ok", 1, 1, 1, true, "2000-13-01", 1}, "D", "not a date"},
-        {{"ok", 1, 1, 1, true, QDate(-1, 12, 31), 1}, "D", "year 1"},
+        {{"ok", 1, 1, 1, true, QTime(1, 0), 1}, "D", "not a date"},
         {{"ok", 1, 1, 1, true, QDate(2000, 1, 1), 0}, "A", "range"},
     };
     WriterOptions options;
@@ -235,6 +236,8 @@ TEST_F(ParadoxWriterTest, RefusesBadDefinitions) {
         {{{"A", FieldType::Alpha, 0}}, 0, "1 to 255 characters"},
         {{{"A", FieldType::Alpha, 256}}, 0, "1 to 255 characters"},
         {{{"A", FieldType::Memo, 20}}, 0, "cannot be written"},
+        {{{"A", FieldType::Bytes, 0}}, 0, "1 to 255 bytes"},
+        {{{"A", FieldType::Bcd, 33}}, 0, "0 to 32 decimals"},
         {{{"A", FieldType::Long}, {"a", FieldType::Long}}, 0, "used twice"},
         {{{"", FieldType::Long}}, 0, "no name"},
         {{{"ThisFieldNameIsFarTooLongForParadox", FieldType::Long}}, 0, "at most 25"},

@@ -32,6 +32,15 @@ const Sample kSamples[] = {
      "rz\x8B \xEB",
      u"őrző Ű"},
     {866, "\x8F\xE0\xA8\xA2\xA5\xE2", u"Привет"},
+    {1251, "\xD1\xE5\xF0\xE1\xE8\xBC\xE0", u"Сербија"},
+    {1253, "\xC5\xEB\xEB\xDC\xE4\xE1", u"Ελλάδα"},
+    {1254,
+     "T\xFCrk\xE7"
+     "e \xF0\xFD\xFE",
+     u"Türkçe ğış"},
+    {1257, "Lietuvi\xF8 \xE0\xE8\xE6", u"Lietuvių ąčę"},
+    {861, "\xA5sland \x95", u"Ísland þ"},
+    {865, "F\x9Btex \x8F", u"Føtex Å"},
 };
 
 TEST(Codepage, DecodesAndEncodesEachCodepage) {
@@ -81,9 +90,10 @@ TEST(Codepage, RefusesCharactersWithoutByte) {
 }
 
 TEST(Codepage, KnowsWhichCodepagesItSupports) {
-    for (int cp : {437, 850, 852, 866, 1250, 1252})
+    // The DOS and Windows code pages of the database engine's European language drivers.
+    for (int cp : {437, 737, 775, 850, 852, 855, 857, 860, 861, 863, 865, 866, 1250, 1251, 1252, 1253, 1254, 1257})
         EXPECT_TRUE(isSupportedCodepage(cp)) << cp;
-    for (int cp : {0, 936, 1251, 65001})
+    for (int cp : {0, 936, 1255, 65001})
         EXPECT_FALSE(isSupportedCodepage(cp)) << cp;
     // Unsupported code pages decode as 1252.
     EXPECT_EQ(decodeCodepage("\x80", 936), QStringLiteral("€"));

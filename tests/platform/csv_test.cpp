@@ -24,6 +24,13 @@ TEST(Csv, ParsesQuotedFieldsAndLineEnds) {
     }
 }
 
+TEST(Csv, RecordsKnowTheLineTheyStartOn) {
+    const CsvParseResult r = parseCsv("h1,h2\r\n\"a\nb\",c\n\nd,\"e\r\nf\ng\"\nlast,x");
+    ASSERT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.recordLines, (QList<int>{1, 2, 5, 8}));
+    EXPECT_EQ(r.records.size(), r.recordLines.size());
+}
+
 TEST(Csv, ReportsBrokenQuotingWithItsLine) {
     const CsvParseResult open = parseCsv("a\n\"b,c\nd\n");
     EXPECT_FALSE(open.error.isEmpty());

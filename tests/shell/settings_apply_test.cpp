@@ -3,6 +3,7 @@
 #include "data/Datasets.h"
 
 #include <QFile>
+#include <SQLiteCpp/Database.h>
 
 using namespace hv;
 using hvtest::SettingsFixture;
@@ -164,13 +165,13 @@ TEST_F(SettingsApply, MissingSettingsKeyIsReportedAndTheRestStillRuns) {
 }
 
 TEST_F(SettingsApply, RefusedSettingsRowIsReportedThroughTheDataModule) {
-    // Without its row the settings row is inserted anew and misses required values.
-    dm->store().emptyTable("tarolo");
+    // The store refuses every change of the settings row (a lock of our own making).
+    dm->store().db().exec("CREATE TRIGGER locked BEFORE UPDATE ON tarolo BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
     model->chooseProfile(3);
     const ApplyResult res = model->apply();
     EXPECT_FALSE(res.stored);
     ASSERT_GE(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[0], " Bitte füllen Sie diese field aus!");
+    EXPECT_TRUE(prompter.messages()[0].contains("gesperrt")) << prompter.messages()[0].toStdString();
     EXPECT_EQ(prompter.messages()[1], "A modosítás nem lett végrehajtva!\nIsmeretlen hiba.");
     EXPECT_TRUE(model->taroloEditing()); // the choice is kept for the next try
 }

@@ -5,6 +5,7 @@
 #include "platform/DataSetLock.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
+#include "platform/paradox/ParadoxWriter.h"
 #include "shell/RegistryValues.h"
 #include "shell/Startup.h"
 #include "support/TempDir.h"
@@ -391,27 +392,84 @@ TEST_F(StartupTest, PriceListFilesDecideEntryAndRefresh) {
     }
 }
 
-TEST_F(StartupTest, EmptyDiscountGroupsBesideADeliveredListAreNotedOnce) {
-    touchFile(rootFile("preis/RABAT.DB"));
+// The delivered discount list as the maker ships it: a keyed Paradox table.
+void writeDeliveredDiscounts(const QString& path, const QList<QVariantList>& rows) {
+    using paradox::FieldType;
+    paradox::WriterOptions o;
+    o.keyFieldCount = 1;
+    o.overwrite = true;
+    QString error;
+    ASSERT_TRUE(paradox::ParadoxWriter::writeTable(
+        path, {{"PG", FieldType::Short}, {"NEVE", FieldType::Alpha, 20}, {"RAB", FieldType::Number}, {"Alias", FieldType::Alpha, 3}},
+        rows, o, &error))
+        << error.toStdString();
+}
+
+TEST_F(StartupTest, MissingDiscountGroupsComeFromTheDeliveredList) {
+    QDir().mkpath(rootFile("preis"));
+    writeDeliveredDiscounts(rootFile("preis/RABAT.DB"),
+                            {{1, QString::fromUtf8("Orvanta"), 20.0, "ORV"}, {2, QString::fromUtf8("Zárak"), QVariant(), "ZAR"}});
     start();
     startup->activate();
-    startup->activate();
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages().first().contains("RABAT.DB"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+    Store& store = ctx.dm->store();
+    for (const char* table : {"rabat", "rabatexc"}) {
+        SCOPED_TRACE(table);
+        const auto rows = store.select(table);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].value("Neve").toString(), "Orvanta");
+        EXPECT_DOUBLE_EQ(rows[0].value("Rab").toDouble(), 20);
+        EXPECT_EQ(rows[1].value("Neve").toString(), QString::fromUtf8("Zárak"));
+        EXPECT_DOUBLE_EQ(rows[1].value("Rab").toDouble(), 0); // a blank discount takes its default
+        EXPECT_EQ(rows[1].value("alias").toString(), "ZAR");
+    }
 
-    Row g;
-    g.set("PG", 1);
-    g.set("Rab", 10.0);
-    ctx.dm->store().insert("rabat", g);
-    prompter.clear();
-    AppContext cx;
-    cx.LocalBackupFolder = ctx.LocalBackupFolder;
-    startup.reset();
-    Startup s(cx, prompter);
-    ASSERT_TRUE(s.deriveFolders());
-    ASSERT_TRUE(s.openDataModule());
-    s.activate();
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    // Groups the data set has are never replaced; an emptied exchange copy is made again.
+    store.emptyTable("rabatexc");
+    Row g = store.select("rabat").first();
+    g.values = {{"Rab", 15.0}};
+    store.update("rabat", g);
+    startup->activate();
+    EXPECT_DOUBLE_EQ(store.select("rabat").first().value("Rab").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(store.select("rabatexc").first().value("Rab").toDouble(), 15);
+}
+
+TEST_F(StartupTest, AFaultyDeliveredListChangesNothingAndIsNotedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not a table", [](const QString& p) { touchFile(p, "not a table"); }, "rabat.db"},
+        {"a group twice",
+         [](const QString& p) {
+             paradox::ParadoxWriter w; // a table without key lets the same group in twice
+             ASSERT_TRUE(w.create(p, {{"PG", paradox::FieldType::Short}, {"RAB", paradox::FieldType::Number}}));
+             ASSERT_TRUE(w.appendRow({5, 1.0}));
+             ASSERT_TRUE(w.appendRow({5, 2.0}));
+             ASSERT_TRUE(w.finish());
+         },
+         "Zeile 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(rootFile("preis")).removeRecursively();
+        QDir().mkpath(rootFile("preis"));
+        c.write(rootFile("preis/rabat.db"));
+        prompter.clear();
+        AppContext cx;
+        cx.LocalBackupFolder = ctx.LocalBackupFolder;
+        Startup s(cx, prompter);
+        ASSERT_TRUE(s.deriveFolders());
+        ASSERT_TRUE(s.openDataModule());
+        s.activate();
+        s.activate();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages().first().contains(c.says)) << prompter.messages().first().toStdString();
+        EXPECT_EQ(s.dataModule()->store().count("rabat"), 0);
+        EXPECT_EQ(s.dataModule()->store().count("rabatexc"), 0);
+    }
 }
 
 TEST_F(StartupTest, ReplacedBackgroundPictureComesBackFromItsCleanCopy) {

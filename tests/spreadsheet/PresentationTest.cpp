@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/Presentation.h"
 #include "SheetTestSupport.h"
+#include "platform/Codepage.h"
 #include "platform/spreadsheet/TableSheet.h"
 #include "platform/spreadsheet/Workbook.h"
 
@@ -82,6 +83,26 @@ TEST(Presentation, TextExportBecomesAFormattedWorkbook) {
     EXPECT_GE(widths[1].toDouble(), 20.0); // "Kovács és Társa Kft."
     EXPECT_LT(widths[0].toDouble(), widths[1].toDouble());
     EXPECT_LT(widths[3].toDouble(), 20.0) << "only the first N columns are fitted";
+}
+
+// The program's own exports are in the system code page; files of other
+// programs often in UTF-8. Both keep their accented letters.
+TEST(Presentation, TextExportInTheCodePageOrInUtf8) {
+    const QString text = QStringLiteral("Vevő sz.;Vevő neve\r\n7;Kovács és Társa, Győr\r\n");
+    const QByteArray utf8Bom = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const QByteArray cp1250 = *encodeCodepage(text, 1250);
+    for (const QByteArray& bytes : {text.toUtf8(), utf8Bom, cp1250}) {
+        QTemporaryDir dir;
+        const QString csv = QDir(dir.path()).filePath(QStringLiteral("Rendeles_db_exp.csv"));
+        ASSERT_TRUE(writeFile(csv, bytes));
+        QString error;
+        const auto shown = preparePresentation(csv, 2, u';', QLocale::c(), &error);
+        ASSERT_TRUE(shown) << error.toStdString();
+        const auto wb = readWorkbook(*shown);
+        ASSERT_TRUE(wb);
+        EXPECT_EQ(wb->sheets[0].row(0), (QVariantList{QStringLiteral("Vevő sz."), QStringLiteral("Vevő neve")}));
+        EXPECT_EQ(wb->sheets[0].row(1), (QVariantList{7.0, QStringLiteral("Kovács és Társa, Győr")}));
+    }
 }
 
 TEST(Presentation, WorkbookExportIsFormattedInPlaceKeepingItsSheets) {

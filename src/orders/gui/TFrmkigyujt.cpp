@@ -132,6 +132,7 @@ TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("StbKigyujtPanel%1").arg(i));
         l->setFixedWidth(widths[i]);
+        l->setProperty("panelWidth", widths[i]);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         StbKigyujt->addWidget(l);
@@ -159,7 +160,7 @@ TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     if (auto key = SettingsKey::open(false))
         setDiscountName(key->readString(QStringLiteral("rabnev")).value_or(QString()));
     updateHookedEntries();
-    resize(720, 640);
+    resize(820, 680);
 }
 
 TFrmkigyujt::~TFrmkigyujt() {
@@ -414,6 +415,12 @@ void TFrmkigyujt::applyLayout(OrderGrid g, const GridLayout& layout) {
     QTableView* v = view(g);
     QHeaderView* h = v->horizontalHeader();
     const QList<int> taken = m->setColumns(layout);
+    if (taken.isEmpty() && !layout.isEmpty()) {
+        // A layout naming none of the list's fields would leave the grid without columns.
+        m_restoringLayout = false;
+        applyLayout(g, builtInLayout(g));
+        return;
+    }
     for (int i = 0; i < h->count(); ++i)
         h->moveSection(h->visualIndex(i), i);
     QList<int> order; // logical columns in visual order

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace hv {
 
@@ -84,8 +85,13 @@ void TFrmkigyujt::applyButtons(const ButtonStates& b) {
     o.print->setEnabled(bool(onPrint));
     o.preview->setEnabled(bool(onPrint));
     o.exchange->setEnabled(b.orderExchange && bool(onProfileExchange));
-    for (int i = 1; i < 6; ++i)
-        m_panels[i]->setText(b.panels[std::size_t(i)]);
+    for (int i = 1; i < 6; ++i) {
+        QLabel* l = m_panels[i];
+        l->setText(b.panels[std::size_t(i)]);
+        // A total wider than its panel widens the panel rather than being cut off.
+        if (i != 3)
+            l->setFixedWidth(std::max(l->property("panelWidth").toInt(), l->sizeHint().width()));
+    }
     if (b.focus == ButtonStates::Focus::Back)
         BtnZurueck->setFocus();
     else if (b.focus == ButtonStates::Focus::Merge)
@@ -275,6 +281,7 @@ void TFrmkigyujt::tableStandardClick() {
     const OrderCollection::StandardLayouts layouts = m_orders->tableStandard();
     if (m_ctx.settings) {
         m_ctx.settings->setPrintFormat(0);
+        m_ctx.settings->applyArticleNumber(); // the grids and the order report show BSNR
         m_ctx.settings->setLanguageIndex(1);
         m_ctx.settings->applyLanguage();
     }

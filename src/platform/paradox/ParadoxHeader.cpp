@@ -65,7 +65,7 @@ std::optional<QByteArrayView> cString(QByteArrayView d, qsizetype pos, qsizetype
 } // namespace
 
 std::optional<TableInfo> parseHeader(QByteArrayView d, const QString& fileName, int forcedCodepage, QString* error,
-                                     QStringList* warnings) {
+                                     QStringList* warnings, int fallbackCodepage) {
     auto fail = [&](const QString& why) -> std::optional<TableInfo> {
         if (error)
             *error = QStringLiteral("%1: %2").arg(fileName, why);
@@ -124,15 +124,17 @@ std::optional<TableInfo> parseHeader(QByteArrayView d, const QString& fileName, 
     } else if (isSupportedCodepage(t.storedCodepage)) {
         t.codepage = t.storedCodepage;
     } else {
-        t.codepage = 1252;
+        t.codepage = isSupportedCodepage(fallbackCodepage) ? fallbackCodepage : 1252;
         if (warnings && !isIndex) {
             if (t.storedCodepage == 0)
-                *warnings << QStringLiteral("%1: the table names no code page; texts are read as code page 1252")
-                                 .arg(fileName);
-            else
-                *warnings << QStringLiteral("%1: code page %2 is not supported; texts are read as code page 1252")
+                *warnings << QStringLiteral("%1: the table names no code page; texts are read as code page %2")
                                  .arg(fileName)
-                                 .arg(t.storedCodepage);
+                                 .arg(t.codepage);
+            else
+                *warnings << QStringLiteral("%1: code page %2 is not supported; texts are read as code page %3")
+                                 .arg(fileName)
+                                 .arg(t.storedCodepage)
+                                 .arg(t.codepage);
         }
     }
 

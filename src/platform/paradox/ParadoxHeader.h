@@ -11,9 +11,10 @@ namespace hv::paradox {
 // Reads and checks the header of a table (.db) or primary index (.px) held in
 // memory. Every size and offset is checked against the bytes at hand; on
 // failure the result is empty and *error names the file and the fault.
-// forcedCodepage (when not 0) replaces the code page stored in the file.
+// forcedCodepage (when not 0) replaces the code page stored in the file;
+// fallbackCodepage is used where the file names none or one we do not know.
 std::optional<TableInfo> parseHeader(QByteArrayView file, const QString& fileName, int forcedCodepage, QString* error,
-                                     QStringList* warnings);
+                                     QStringList* warnings, int fallbackCodepage = 1252);
 
 // Header offsets shared with the writer.
 namespace header {

@@ -118,7 +118,8 @@ bool ParadoxReader::openData(QByteArray db, std::optional<QByteArray> mb, const 
     close();
     auto state = std::make_unique<ReaderState>();
     QStringList warnings;
-    std::optional<TableInfo> info = parseHeader(db, fileName, options.codepage, &m_error, &warnings);
+    std::optional<TableInfo> info =
+        parseHeader(db, fileName, options.codepage, &m_error, &warnings, options.fallbackCodepage);
     if (!info)
         return false;
     state->info = std::move(*info);

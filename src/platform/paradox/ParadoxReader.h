@@ -41,7 +41,8 @@ private:
 };
 
 struct ReaderOptions {
-    int codepage = 0; // 0: as stored in the file
+    int codepage = 0;            // 0: as stored in the file
+    int fallbackCodepage = 1252; // where the file names no code page, or one we do not know
 };
 
 // Reads Paradox 3 to 7 tables (.db with their .mb) and primary indexes (.px).

@@ -39,8 +39,9 @@ double decodeBcd(const uchar* p) {
     return text.toDouble();
 }
 
+// Milliseconds since the start of day 0; negative ones lie before the year 1.
 QDateTime decodeTimestamp(double ms) {
-    if (!std::isfinite(ms) || ms < 0 || ms > 3.2e17)
+    if (!std::isfinite(ms) || std::fabs(ms) > 3.2e17)
         return {};
     const double days = std::floor(ms / double(kMsPerDay));
     const qint64 msOfDay = qint64(std::llround(ms - days * double(kMsPerDay)));

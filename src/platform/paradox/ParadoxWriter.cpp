@@ -4,6 +4,7 @@
 #include "platform/paradox/ParadoxFormat.h"
 #include "platform/paradox/ParadoxHeaderBuilder.h"
 #include "platform/paradox/ParadoxIndex.h"
+#include "platform/paradox/ParadoxValueEncoder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,79 +23,6 @@ using namespace format;
 namespace {
 
 constexpr int kMaxFieldNameLength = 25;
-
-int storedSize(const FieldDef& f) {
-    switch (f.type) {
-    case FieldType::Alpha:
-        return f.size;
-    case FieldType::Short:
-        return 2;
-    case FieldType::Long:
-    case FieldType::Date:
-    case FieldType::AutoIncrement:
-        return 4;
-    case FieldType::Number:
-        return 8;
-    case FieldType::Logical:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-bool isBlankValue(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString().isEmpty();
-    case QMetaType::QByteArray:
-        return v.toByteArray().isEmpty();
-    case QMetaType::QDate:
-        return !v.toDate().isValid();
-    case QMetaType::QDateTime:
-        return !v.toDateTime().isValid();
-    default:
-        return false;
-    }
-}
-
-QString shown(const QVariant& v) {
-    QString s = v.toString();
-    if (s.size() > 40)
-        s = s.left(40) + QStringLiteral("...");
-    return QStringLiteral("\"%1\"").arg(s);
-}
-
-// Whole numbers from numbers and texts; fractions are refused, not rounded.
-std::optional<qint64> toWholeNumber(const QVariant& v) {
-    bool ok = false;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return std::nullopt;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15)
-            return std::nullopt;
-        return qint64(d);
-    }
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        const qint64 n = s.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = s.toDouble(&ok);
-        if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 9.0e15)
-            return qint64(d);
-        return std::nullopt;
-    }
-    default: {
-        const qint64 n = v.toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    }
-}
 
 } // namespace
 
@@ -127,85 +55,10 @@ QString ParadoxWriter::State::encode(const FieldDef& f, const QVariant& v, uchar
         }
         return {}; // blank: the bytes stay zero
     }
-    switch (f.type) {
-    case FieldType::Alpha: {
-        const QString text = v.toString();
-        if (text.contains(QChar(0)))
-            return QStringLiteral("the text contains a NUL character");
-        qsizetype bad = -1;
-        const std::optional<QByteArray> bytes = encodeCodepage(text, options.codepage, &bad);
-        if (!bytes)
-            return QStringLiteral("the character \"%1\" cannot be stored in code page %2")
-                .arg(bad >= 0 ? text.mid(bad, 1) : QString())
-                .arg(options.codepage);
-        if (bytes->size() > f.size)
-            return QStringLiteral("the text has %1 characters, the field holds only %2").arg(bytes->size()).arg(f.size);
-        std::memcpy(p, bytes->constData(), size_t(bytes->size()));
-        return {};
-    }
-    case FieldType::Short:
-    case FieldType::Long:
-    case FieldType::AutoIncrement: {
-        const std::optional<qint64> n = toWholeNumber(v);
-        if (!n)
-            return QStringLiteral("%1 is not a whole number").arg(shown(v));
-        // The lowest value of each width is all zero bytes when stored: it would read back as blank.
-        const qint64 limit = f.type == FieldType::Short ? 32767 : 2147483647;
-        const qint64 low = f.type == FieldType::AutoIncrement ? 1 : -limit;
-        if (*n < low || *n > limit)
-            return QStringLiteral("%1 is outside the range %2 to %3").arg(*n).arg(low).arg(limit);
-        if (f.type == FieldType::Short) {
-            writeShort(p, qint16(*n));
-        } else {
-            writeLong(p, qint32(*n));
-            if (f.type == FieldType::AutoIncrement)
-                autoIncrement = qMax(autoIncrement, *n);
-        }
-        return {};
-    }
-    case FieldType::Number: {
-        bool ok = false;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok || v.typeId() == QMetaType::Bool)
-            return QStringLiteral("%1 is not a number").arg(shown(v));
-        if (!std::isfinite(d))
-            return QStringLiteral("%1 is not a finite number").arg(shown(v));
-        writeDouble(p, d);
-        return {};
-    }
-    case FieldType::Logical: {
-        if (v.typeId() == QMetaType::Bool) {
-            p[0] = v.toBool() ? 0x81 : 0x80;
-            return {};
-        }
-        const QString s = v.toString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("1"))
-            p[0] = 0x81;
-        else if (s == QLatin1String("false") || s == QLatin1String("0"))
-            p[0] = 0x80;
-        else
-            return QStringLiteral("%1 is not true or false").arg(shown(v));
-        return {};
-    }
-    case FieldType::Date: {
-        QDate date;
-        if (v.typeId() == QMetaType::QDate)
-            date = v.toDate();
-        else if (v.typeId() == QMetaType::QDateTime)
-            date = v.toDateTime().date();
-        else if (v.typeId() == QMetaType::QString)
-            date = QDate::fromString(v.toString().trimmed(), Qt::ISODate);
-        if (!date.isValid())
-            return QStringLiteral("%1 is not a date").arg(shown(v));
-        const qint64 day = date.toJulianDay() - kJulianDayBeforeDayOne;
-        if (day < 1 || day > 0x7fffffff)
-            return QStringLiteral("the date %1 lies before the year 1").arg(date.toString(Qt::ISODate));
-        writeLong(p, qint32(day));
-        return {};
-    }
-    default:
-        return QStringLiteral("the field type cannot be written");
-    }
+    const QString why = encodeFieldValue(f, v, options.codepage, p);
+    if (why.isEmpty() && f.type == FieldType::AutoIncrement)
+        autoIncrement = qMax<qint64>(autoIncrement, readLong(p));
+    return why;
 }
 
 ParadoxWriter::ParadoxWriter() = default;
@@ -259,7 +112,11 @@ bool ParadoxWriter::create(const QString& path, const QList<FieldDef>& fields, c
         state->names << *name;
         if (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))
             return fail(QStringLiteral("%1: an Alpha field holds 1 to 255 characters, not %2").arg(what).arg(f.size));
-        const int size = storedSize(f);
+        if (f.type == FieldType::Bytes && (f.size < 1 || f.size > 255))
+            return fail(QStringLiteral("%1: a Bytes field holds 1 to 255 bytes, not %2").arg(what).arg(f.size));
+        if (f.type == FieldType::Bcd && (f.size < 0 || f.size > 32))
+            return fail(QStringLiteral("%1: a BCD field keeps 0 to 32 decimals, not %2").arg(what).arg(f.size));
+        const int size = storedFieldSize(f);
         if (size == 0)
             return fail(QStringLiteral("%1: fields of type %2 cannot be written").arg(what, fieldTypeName(f.type)));
         state->offsets << state->recordSize;
@@ -373,7 +230,7 @@ bool ParadoxWriter::finish() {
     facts.firstBlock = blockCount > 0 ? 1 : 0;
     facts.lastBlock = blockCount;
     for (const FieldDef& f : s.fields)
-        facts.fields << qMakePair(int(f.type), f.type == FieldType::Alpha ? f.size : storedSize(f));
+        facts.fields << qMakePair(int(f.type), descriptorSize(f));
     facts.keyFieldCount = s.options.keyFieldCount;
     facts.codepage = s.options.codepage;
     facts.tableName = s.tableName;

@@ -9,8 +9,9 @@
 
 namespace hv::paradox {
 
-// A field of a table to create. size: characters of an Alpha field (1..255);
-// ignored for the other types.
+// A field of a table to create. size: characters of an Alpha field (1..255),
+// bytes of a Bytes field (1..255), decimals of a BCD field (0..32); ignored
+// for the other types.
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Alpha;
@@ -25,7 +26,9 @@ struct WriterOptions {
 };
 
 // Writes a new Paradox 7 table (.db, and .px for a keyed table) with the field
-// types Alpha, Short, Long, Number, Logical, Date and AutoIncrement.
+// types Alpha, Short, Long, Number, Currency, BCD, Logical, Date, Time,
+// Timestamp, Bytes and AutoIncrement (memo and BLOb fields need a .mb file and
+// are not written).
 //
 // Values: an invalid or null QVariant (and an empty text) is written as blank.
 // A blank AutoIncrement gets the next number. Rows of a keyed table must come in

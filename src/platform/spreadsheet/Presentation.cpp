@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/Presentation.h"
 
+#include "platform/Codepage.h"
 #include "platform/spreadsheet/Launcher.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace hv {
 
@@ -46,6 +48,15 @@ QVariant fieldValue(const QString& field, const QRegularExpression& number) {
     bool ok = false;
     const double v = plain.toDouble(&ok);
     return ok ? QVariant(v) : QVariant(field);
+}
+
+// The program writes its text exports in the system code page; a file that
+// is valid UTF-8 (written by another program) is taken as such. Reading the
+// code page as UTF-8 would turn every accented letter into a replacement mark.
+QString decodeExportText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeCodepage(bytes, kDefaultCodepage) : text;
 }
 
 } // namespace
@@ -109,7 +120,7 @@ std::optional<QString> preparePresentation(const QString& file, int columns, QCh
                          .arg(QDir::toNativeSeparators(file), in.errorString());
         return std::nullopt;
     }
-    const QString text = QString::fromLocal8Bit(in.readAll());
+    const QString text = decodeExportText(in.readAll());
     if (!writePresentationWorkbook(target, parseDelimitedText(text, separator, locale), columns, error))
         return std::nullopt;
     return target;

@@ -29,9 +29,9 @@ bool writePresentationWorkbook(const QString& xlsxPath, const QList<QVariantList
                                QString* error = nullptr);
 
 // Makes the workbook to show for an exported file and returns its path:
-// a text export (.csv, .txt; decoded from the system code page) becomes
-// "<stem>.xlsx" beside it; a workbook (.xlsx, .xls) is read and written as
-// "<stem>.xlsx", formatted. Nothing on failure.
+// a text export (.csv, .txt; UTF-8 when it is valid UTF-8, else the system
+// code page) becomes "<stem>.xlsx" beside it; a workbook (.xlsx, .xls) is
+// read and written as "<stem>.xlsx", formatted. Nothing on failure.
 std::optional<QString> preparePresentation(const QString& file, int columns, QChar separator = u';',
                                            const QLocale& locale = QLocale(), QString* error = nullptr);
 

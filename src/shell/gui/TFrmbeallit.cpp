@@ -322,6 +322,8 @@ bool TFrmbeallit::eventFilter(QObject* watched, QEvent* e) {
         QChar ch;
         if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return false; // the dialog's own keys
+        if (k->key() == Qt::Key_Delete)
+            return false; // an editing key like the arrows, though some platforms give it a character
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             ch = QChar('\r');
         else if (k->key() == Qt::Key_Backspace)
