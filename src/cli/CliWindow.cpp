@@ -5,6 +5,8 @@
 #include "data/TDM.h"
 #include "platform/SettingsKey.h"
 
+#include <functional>
+
 namespace hv::cli {
 
 DescribedWindow::~DescribedWindow() = default;
@@ -48,13 +50,15 @@ std::unique_ptr<DescribedWindow> DescribedWindow::describe(Context& ctx, TDM& dm
                           readBool("eckband"), readBool("ts"));
     m.activate();
 
-    auto attempt = [&](bool done, const QString& what) {
-        if (!done)
+    // A handler may send the focus elsewhere on the way (the aluminium check
+    // focuses the type list); the user then simply tries once more.
+    auto attempt = [&](const std::function<bool()>& act, const QString& what) {
+        if (!act() && !act())
             w->m_skipped << what;
     };
     const int type = n.value("type");
-    const bool typeChosen = m.chooseType(type);
-    attempt(typeChosen, QStringLiteral("DBLCtipus %1").arg(type));
+    bool typeChosen = false;
+    attempt([&] { return typeChosen = m.chooseType(type); }, QStringLiteral("DBLCtipus %1").arg(type));
     if (typeChosen) {
         const std::pair<Control, const char*> groups[] = {{Control::Material, "material"},
                                                           {Control::Variant, "variant"},
@@ -62,19 +66,23 @@ std::unique_ptr<DescribedWindow> DescribedWindow::describe(Context& ctx, TDM& dm
                                                           {Control::Colour, "colour"}};
         for (const auto& [group, flag] : groups)
             if (n.contains(flag))
-                attempt(m.clickItem(group, n.value(flag)),
+                attempt([&, group = group, i = n.value(flag)] { return m.clickItem(group, i); },
                         QStringLiteral("%1 %2").arg(QLatin1String(controlName(group))).arg(n.value(flag)));
         const std::pair<Control, const char*> boxes[] = {
             {Control::Cb, "gear3"}, {Control::Cbr, "gear15"}, {Control::Rail, "rail"}, {Control::Eckband, "corner"}};
         for (const auto& [box, flag] : boxes)
             if (a.has(flag) && !m.control(box).checked)
-                attempt(m.toggle(box) && m.control(box).checked, QLatin1String(controlName(box)));
-        attempt(m.typeText(Control::Width, QString::number(n.value("width"))), QStringLiteral("Eszelesseg"));
-        attempt(m.typeText(Control::Height, QString::number(n.value("height"))), QStringLiteral("Emagassag"));
+                attempt([&, box = box] { return m.toggle(box) && m.control(box).checked; },
+                        QLatin1String(controlName(box)));
+        const auto typeInto = [&](Control edit, const QString& text) {
+            attempt([&] { return m.typeText(edit, text); }, QLatin1String(controlName(edit)));
+        };
+        typeInto(Control::Width, QString::number(n.value("width")));
+        typeInto(Control::Height, QString::number(n.value("height")));
         if (n.contains("third"))
-            attempt(m.typeText(Control::Third, QString::number(n.value("third"))), QStringLiteral("Erab"));
+            typeInto(Control::Third, QString::number(n.value("third")));
         if (a.has("qty"))
-            attempt(m.typeText(Control::Quantity, a.value("qty")), QStringLiteral("Emennyiseg"));
+            typeInto(Control::Quantity, a.value("qty"));
     }
     w->m_weiter = typeChosen && m.nextEnabled() && m.focus(Control::Next);
     return w;

@@ -63,16 +63,18 @@ struct CliExpand : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(QFileInfo(tool()).isExecutable()) << tool().toStdString();
         ASSERT_EQ(cli({"init", config.file("root")}).code, 0);
-        ASSERT_NO_FATAL_FAILURE(load("tarolo", "Kod,Meret,Pant,IP\n1,1,0,0\n"));
+        ASSERT_NO_FATAL_FAILURE(load("tarolo", "Kod,Meret,Grupp5,Grupp1,Arfolyam,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n"
+                                               "1,1,0,0,1,0,0,0,0,0,0,0\n"));
         ASSERT_NO_FATAL_FAILURE(load("tipus", "Sorsz,Tipuskod,Megnevezes,Nemet,Szerb,Szmin,Szmax,Mmin,Mmax,Rudzar\n"
                                               "1,1,Bukó-nyíló,Dreh-Kipp,DK,280,1600,280,2400,3\n"
                                               "2,5,Nyíló kétszárnyú,Dreh-Stulp,DS,560,2400,400,2400,0\n"
                                               "3,70,Ferde,Schräg,Kos,300,1600,300,2400,2\n"));
-        // Set 1: type 1 plastic Normal; set 2001: type 1 aluminium Ferma 42; set 70 and 170: type 70.
+        // Set 101: type 1 plastic Hv-Line (the dialog forces it for plastic); set 2001: type 1
+        // aluminium Ferma 42; set 170: type 70, whose variant is forced to 1 as well.
         ASSERT_NO_FATAL_FAILURE(load("garnitura", "Garkod,Modulkod,Meretkod,Darab,Getriebe\n"
-                                                  "1,M1,2,1,1\n"
-                                                  "1,M2,1,2,5\n"
-                                                  "1,M2,1,1,9\n"
+                                                  "101,M1,2,1,1\n"
+                                                  "101,M2,1,2,5\n"
+                                                  "101,M2,1,1,9\n"
                                                   "2001,M3,0,1,1\n"
                                                   "170,6299999,3,1,1\n"
                                                   "170,0000002,3,1,1\n"
@@ -106,30 +108,56 @@ TEST_F(CliExpand, DialogRuleTable) {
     };
     const Case cases[] = {
         // Gear mask 5 (no boxes): the row with gear 5 passes, gear 9 does not; height 1200 picks H-HIGH.
-        {"plain window", {"--type", "1", "--width", "800", "--height", "1200", "--qty", "2"},
-         true, {{"H-HIGH", 2}, {"W-R", 4}}, {}, {}},
-        {"left opening", {"--type", "1", "--width", "800", "--height", "900", "--opening", "1"},
-         true, {{"H-LOW", 1}, {"W-L", 2}}, {}, {}},
+        {"plain window",
+         {"--type", "1", "--width", "800", "--height", "1200", "--qty", "2"},
+         true,
+         {{"H-HIGH", 2}, {"W-R", 4}},
+         {},
+         {}},
+        {"left opening",
+         {"--type", "1", "--width", "800", "--height", "900", "--opening", "1"},
+         true,
+         {{"H-LOW", 1}, {"W-L", 2}},
+         {},
+         {}},
         // "Getriebe 3" ticked: mask 9, so the other M2 row counts.
-        {"gear 3", {"--type", "1", "--width", "800", "--height", "900", "--gear3"},
-         true, {{"H-LOW", 1}, {"W-R", 1}}, {}, {}},
+        {"gear 3",
+         {"--type", "1", "--width", "800", "--height", "900", "--gear3"},
+         true,
+         {{"H-LOW", 1}, {"W-R", 1}},
+         {},
+         {}},
         // Too high for the type: nothing is expanded, no message.
         {"out of range", {"--type", "1", "--width", "800", "--height", "2401"}, false, {}, {}, {}},
         // Type 5 has no aluminium: leaving the material group resets the type to 1 and
         // sends the focus to the type list; the user still types the sizes.
         {"aluminium check",
          {"--type", "5", "--material", "2", "--width", "800", "--height", "1000"},
-         true, {{"ALU", 3}},
-         {"A kiválasztott típus alumíniumra nem alkalmazható"}, {}},
-        // Black needs no reset for type 1; the opening group of type 5 is disabled.
-        {"disabled group", {"--type", "5", "--width", "800", "--height", "1000", "--opening", "1"},
-         false, {}, {}, {"rgpnyitas 1"}},
+         true,
+         {{"ALU", 3}},
+         {"A kiválasztott típus alumíniumra nem alkalmazható"},
+         {}},
+        // The opening group of type 5 is disabled; its set 105 has no rows: an empty result.
+        {"disabled group",
+         {"--type", "5", "--width", "800", "--height", "1000", "--opening", "1"},
+         true,
+         {},
+         {},
+         {"rgpnyitas 1"}},
         // Type 70 Hv-Line (variant forced to 1): hinge-side height 801 takes the long module;
         // Meret of code 4 = sqrt(1^2 + 1000^2) = 1000.
-        {"type 70", {"--type", "70", "--width", "1000", "--height", "800", "--third", "801"},
-         true, {{"LONG", 1}, {"SLANT-1000", 1}}, {}, {}},
-        {"type 70 short", {"--type", "70", "--width", "1000", "--height", "800", "--third", "800"},
-         true, {{"SHORT", 1}, {"SLANT-1000", 1}}, {}, {}},
+        {"type 70",
+         {"--type", "70", "--width", "1000", "--height", "800", "--third", "801"},
+         true,
+         {{"LONG", 1}, {"SLANT-1000", 1}},
+         {},
+         {}},
+        {"type 70 short",
+         {"--type", "70", "--width", "1000", "--height", "800", "--third", "800"},
+         true,
+         {{"SHORT", 1}, {"SLANT-1000", 1}},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +206,8 @@ TEST_F(CliExpand, RefusalsKeepTheirPlaceInTheJson) {
     EXPECT_EQ(strings(qty.json.value("messages")), QStringList{"'-' ist kein gültiger Integerwert"});
 
     // Without the dialog: no dialog state in the document.
-    const Run raw = expand({"--raw", "--type", "1", "--width", "800", "--height", "900", "--qty", "3"});
+    const Run raw =
+        expand({"--raw", "--type", "1", "--variant", "1", "--width", "800", "--height", "900", "--qty", "3"});
     EXPECT_EQ(raw.code, 0);
     EXPECT_EQ(raw.json.value("mode").toString(), "raw");
     EXPECT_FALSE(raw.json.contains("dialog"));

@@ -109,16 +109,19 @@ TEST_F(ExpansionTest, QuantitiesAreSummedPerOrderNumber) {
     moduleRow("M1", "-", 0, 0, 0, 0, 5); // placeholder rows add nothing
     moduleRow("M2", "a", 0, 0, 0, 0, 1); // the same article in lower case
     moduleRow("M2", "B", 0, 0, 0, 0, 0);
+    moduleRow("M2", " b\t", 0, 0, 0, 0, 1); // and with blanks around it
+    moduleRow("M2", "ä1", 0, 0, 0, 0, 1);    // upper case beyond ASCII
+    moduleRow("M2", "Ä1", 0, 0, 0, 0, 1);
     ExpansionInput in = input(1, 600, 1000);
     in.quantityText = "3";
     ASSERT_TRUE(expand(in));
-    // A: 2 x 1 x 3 twice = 12, plus 1 x 2 x 3 = 6 from M2. B is listed with 0.
-    EXPECT_EQ(partial(), (Lines{{"A", 18}, {"B", 0}}));
+    // A: 2 x 1 x 3 twice = 12, plus 1 x 2 x 3 = 6 from M2. B: 0, then 1 x 2 x 3.
+    EXPECT_EQ(partial(), (Lines{{"A", 18}, {"B", 6}, {"Ä1", 12}}));
     EXPECT_TRUE(dm->PartialChanged);
 
     in.quantityText = "-2"; // a negative quantity gives negative counts
     ASSERT_TRUE(expand(in));
-    EXPECT_EQ(partial(), (Lines{{"A", -12}, {"B", 0}}));
+    EXPECT_EQ(partial(), (Lines{{"A", -12}, {"B", -4}, {"Ä1", -8}}));
 }
 
 TEST_F(ExpansionTest, ModuleRowsFollowTheWorkingSizeColourAndOpening) {
