@@ -84,7 +84,8 @@ std::unique_ptr<DescribedWindow> DescribedWindow::describe(Context& ctx, TDM& dm
         if (a.has("qty"))
             typeInto(Control::Quantity, a.value("qty"));
     }
-    w->m_weiter = typeChosen && m.nextEnabled() && m.focus(Control::Next);
+    w->m_enabled = m.nextEnabled();
+    w->m_weiter = typeChosen && w->m_enabled && m.focus(Control::Next);
     return w;
 }
 

@@ -33,14 +33,16 @@ public:
     SelectionModel& model() { return *m_model; }
     // Steps the user could not do (hidden or disabled controls, items not offered).
     const QStringList& skipped() const { return m_skipped; }
-    // "Weiter.." could be pressed.
-    bool weiterEnabled() const { return m_weiter; }
+    // "Weiter.." was enabled once everything was typed, and it was pressed.
+    bool weiterEnabled() const { return m_enabled; }
+    bool weiterPressed() const { return m_weiter; }
 
 private:
     DescribedWindow() = default;
     std::unique_ptr<TdmSelectionEnvironment> m_env;
     std::unique_ptr<SelectionModel> m_model;
     QStringList m_skipped;
+    bool m_enabled = false;
     bool m_weiter = false;
 };
 

@@ -1,6 +1,7 @@
 // expand: describe one window in the set selection dialog and expand its set
 // into the partial summary, as "Weiter.." does.
 #include "cli/CliData.h"
+#include "cli/CliWindow.h"
 #include "configurator/Expansion.h"
 #include "configurator/SelectionModel.h"
 #include "configurator/TdmSelectionEnvironment.h"
@@ -237,61 +238,15 @@ void raw(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
 }
 
 // The dialog driven as a user would; every step the user could not do is listed.
-void throughDialog(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
-    const auto key = SettingsKey::open(false);
-    auto readInt = [&](const char* name, int fallback) {
-        return key ? key->readInteger(name).value_or(fallback) : fallback;
-    };
-    auto readBool = [&](const char* name) { return key ? key->readBool(name).value_or(false) : false; };
-    dm.setLanguage(readInt("nyelv", 1));
-
-    TdmSelectionEnvironment env(dm, dm.folders().utvonal);
-    SelectionModel m(env, ctx.prompter);
-    m.setTypeListOptions(readInt("nyelv", 1), readBool("ruvo"));
-    m.restoreFromSettings(readInt("pant", 0), readInt("szin", 0), readInt("anyag", 0), readInt("nyitas", 0),
-                          readBool("eckband"), readBool("ts"));
-    m.activate();
-
-    QJsonArray skipped;
-    // A handler may send the focus elsewhere on the way (the aluminium check
-    // focuses the type list); the user then simply tries once more.
-    auto attempt = [&](const std::function<bool()>& act, const QString& what) {
-        if (!act() && !act())
-            skipped.append(what);
-    };
-    bool typeChosen = false;
-    attempt([&] { return typeChosen = m.chooseType(o.type); }, QStringLiteral("DBLCtipus %1").arg(o.type));
-    if (typeChosen) {
-        const std::pair<Control, std::optional<int>> groups[] = {{Control::Material, o.material},
-                                                                 {Control::Variant, o.variant},
-                                                                 {Control::Opening, o.opening},
-                                                                 {Control::Colour, o.colour}};
-        for (const auto& [group, index] : groups)
-            if (index)
-                attempt([&, group = group, i = *index] { return m.clickItem(group, i); },
-                        QStringLiteral("%1 %2").arg(controlName(group)).arg(*index));
-        const std::pair<Control, bool> boxes[] = {
-            {Control::Cb, o.gear3}, {Control::Cbr, o.gear15}, {Control::Rail, o.rail}, {Control::Eckband, o.corner}};
-        for (const auto& [box, wanted] : boxes)
-            if (wanted && !m.control(box).checked)
-                attempt([&, box = box] { return m.toggle(box) && m.control(box).checked; },
-                        QLatin1String(controlName(box)));
-        const auto type = [&](Control edit, const QString& text) {
-            attempt([&] { return m.typeText(edit, text); }, QLatin1String(controlName(edit)));
-        };
-        type(Control::Width, QString::number(o.width));
-        type(Control::Height, QString::number(o.height));
-        if (o.third)
-            type(Control::Third, QString::number(*o.third));
-        if (o.qty)
-            type(Control::Quantity, *o.qty);
-    }
-    // The button's state once everything is typed.
-    const bool enabled = m.nextEnabled();
-    const bool pressed = typeChosen && enabled && m.focus(Control::Next);
+void throughDialog(Context& ctx, TDM& dm, const Args& a, Outcome& out) {
+    const std::unique_ptr<DescribedWindow> w = DescribedWindow::describe(ctx, dm, a);
+    SelectionModel& m = w->model();
+    const QJsonArray skipped = QJsonArray::fromStringList(w->skipped());
     out.json.insert("skipped", skipped);
-    out.json.insert("weiterEnabled", enabled);
-    out.json.insert("weiterPressed", pressed);
+    out.json.insert("weiterEnabled", w->weiterEnabled());
+    out.json.insert("weiterPressed", w->weiterPressed());
+    const bool pressed = w->weiterPressed();
+    const bool enabled = w->weiterEnabled();
     if (pressed)
         runExpansion(ctx, dm, ExpansionInput::fromSelection(m, HandleSettings::fromSettingsKey()), out);
     // The state after the refreshes, before the order window would open.
@@ -322,7 +277,7 @@ int run(Context& ctx, const Args& a) {
     if (o->raw)
         raw(ctx, *dm, *o, out);
     else
-        throughDialog(ctx, *dm, *o, out);
+        throughDialog(ctx, *dm, a, out);
     out.json.insert("ok", out.expanded);
     if (ctx.json)
         ctx.printJson(out.json);

@@ -159,7 +159,7 @@ int merge(Context& ctx, OrderCollection& oc, const Args& a) {
         w = DescribedWindow::describe(ctx, oc.dm(), a);
         if (!w)
             return Usage;
-        if (!w->weiterEnabled()) {
+        if (!w->weiterPressed()) {
             QString msg = QStringLiteral("\"Weiter..\" ist für dieses Fenster nicht aktiv; nichts wurde vereinigt.");
             if (!w->skipped().isEmpty())
                 msg += QStringLiteral("\nNicht möglich: ") + w->skipped().join(", ");

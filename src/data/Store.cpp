@@ -99,8 +99,10 @@ std::unique_ptr<Store> Store::open(const QString& dataFolder) {
     std::unique_ptr<Store> s(new Store);
     s->m_path = QDir(dataFolder).filePath(fileName());
     try {
+        // One thread uses a connection: no need for SQLite's own locking.
         s->m_db = std::make_unique<SQLite::Database>(s->m_path.toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                         SQLite::OPEN_NOMUTEX);
         s->m_db->exec("PRAGMA journal_mode=WAL");
         s->m_db->exec("PRAGMA synchronous=FULL");
         s->m_db->exec("PRAGMA foreign_keys=ON");

@@ -110,7 +110,7 @@ TEST_F(ExpansionTest, QuantitiesAreSummedPerOrderNumber) {
     moduleRow("M2", "a", 0, 0, 0, 0, 1); // the same article in lower case
     moduleRow("M2", "B", 0, 0, 0, 0, 0);
     moduleRow("M2", " b\t", 0, 0, 0, 0, 1); // and with blanks around it
-    moduleRow("M2", "ä1", 0, 0, 0, 0, 1);    // upper case beyond ASCII
+    moduleRow("M2", "ä1", 0, 0, 0, 0, 1);   // upper case beyond ASCII
     moduleRow("M2", "Ä1", 0, 0, 0, 0, 1);
     ExpansionInput in = input(1, 600, 1000);
     in.quantityText = "3";
