@@ -1,6 +1,6 @@
 // libFuzzer harness for legacy .xls reading: the compound-file checks, the
 // BIFF pre-scan and freexl (which reads the checked stream from a temporary
-// file). Run with the fixtures as seed corpus:
+// file). Run with the fixtures as the starting corpus:
 //     fuzz_xls tests/fixtures/spreadsheets
 
 #include "platform/spreadsheet/Workbook.h"

@@ -2,7 +2,7 @@
 // package (zip container, relationships, parts) and, because mutated zip
 // entries rarely survive their checksums, also directly as each kind of XML
 // part (worksheet, shared strings, styles).
-// Seed corpus: the .xlsx fixtures plus XML parts unpacked from them.
+// Starting corpus: the .xlsx fixtures plus XML parts unpacked from them.
 
 #include "platform/spreadsheet/ReadProblem.h"
 #include "platform/spreadsheet/XlsxParts.h"

@@ -29,7 +29,7 @@ void touchFile(const QString& path, const QByteArray& content = "x") {
 }
 
 // The one settings row with every required field filled.
-void seedTarolo(Store& store, const QVariant& profil = {}) {
+void fillTarolo(Store& store, const QVariant& profil = {}) {
     Row t = Store::newRow(*findTable("tarolo"));
     for (const char* f : {"Grupp5", "MRL1", "MRL2", "MRL3", "MRL4", "MRL5", "Pant", "IP"})
         t.set(f, 0.0);
@@ -49,7 +49,7 @@ struct StartupTest : ::testing::Test {
         ASSERT_TRUE(createProgramRoot(root, false).ok);
         {
             auto store = Store::open(root + "/adatok");
-            seedTarolo(*store);
+            fillTarolo(*store);
         }
         ctx.LocalBackupFolder = tmp.filePath("local");
         ctx.prompter = &prompter;
@@ -281,7 +281,7 @@ TEST_F(StartupTest, ProfileDataSheetGoesIntoTheConverter) {
             auto store = Store::open(root + "/adatok");
             for (const char* t : {"converter", "profil", "tarolo"})
                 store->emptyTable(t);
-            seedTarolo(*store);
+            fillTarolo(*store);
             for (int pos : {1, 2, 3, 4}) {
                 Row r;
                 r.set("Sorsz", pos);
