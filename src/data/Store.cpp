@@ -159,43 +159,43 @@ void Store::migrate() {
 // ---- values ------------------------------------------------------------------
 
 // Numbers in text come from files by the hundred thousand: parse them without
-// the locale machinery. Accepts what QString::toDouble accepts in the C locale
-// (leading/trailing blanks, sign, decimals, exponent).
-static bool parseNumber(QStringView s, double* out) {
+// the locale machinery. The text, trimmed, goes into `buf` as ASCII with a
+// closing NUL; -1 when it is empty, too long or not ASCII.
+static qsizetype asciiNumberText(QStringView s, char* buf, qsizetype capacity) {
     s = s.trimmed();
-    if (s.isEmpty() || s.size() > 64)
-        return false;
-    char buf[72];
+    if (s.isEmpty() || s.size() >= capacity)
+        return -1;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c > 127)
-            return false;
+            return -1;
         buf[i] = char(c);
     }
     buf[s.size()] = 0;
+    return s.size();
+}
+
+static bool parseNumber(QStringView s, double* out) {
+    char buf[72];
+    const qsizetype n = asciiNumberText(s, buf, sizeof buf);
+    if (n < 0)
+        return false;
     // strtod follows LC_NUMERIC, which the program keeps at "C".
     char* end = nullptr;
     *out = std::strtod(buf, &end);
-    return end == buf + s.size() && std::isfinite(*out);
+    return end == buf + n && std::isfinite(*out);
 }
 
 static bool parseInteger(QStringView s, qlonglong* out) {
-    s = s.trimmed();
-    if (s.isEmpty() || s.size() > 24)
-        return false;
     char buf[32];
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c > 127)
-            return false;
-        buf[i] = char(c);
-    }
+    const qsizetype n = asciiNumberText(s, buf, sizeof buf);
+    if (n < 0)
+        return false;
     const char* begin = buf + (buf[0] == '+' ? 1 : 0);
-    const char* end = buf + s.size();
     long long v = 0;
-    const auto r = std::from_chars(begin, end, v);
+    const auto r = std::from_chars(begin, buf + n, v);
     *out = v;
-    return r.ec == std::errc() && r.ptr == end;
+    return r.ec == std::errc() && r.ptr == buf + n;
 }
 
 QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
