@@ -2,6 +2,7 @@
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
 #include "platform/SettingsKey.h"
+#include "render/DeliveredPictures.h"
 #include "render/TypePictures.h"
 #include "data/TableIO.h"
 
@@ -37,6 +38,7 @@ static Registrar initCmd({"init", "init ROOT [--demo] [--articles N] [--json]", 
                                       return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
                                   QStringList errors;
                                   ensureTypePictures(dm->folders().utvonal + "icon", typeRowsOf(*dm), false, &errors);
+                                  ensureDeliveredPictures(dm->folders().utvonal, &errors);
                                   if (!errors.isEmpty())
                                       return fail(ctx, errors.join('\n'));
                               }
