@@ -30,28 +30,17 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include "support/ExternalTools.h"
+#include "support/GuiApplication.h"
+
 #include <gtest/gtest.h>
 
 using namespace hv;
+using hvtest::pdfText;
 
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", path, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 bool havePdftotext() {
     return !QStandardPaths::findExecutable("pdftotext").isEmpty();
@@ -65,7 +54,7 @@ struct OrderPrintGuiTest : ::testing::Test {
     QString root;
 
     void SetUp() override {
-        ensureApplication();
+        hvtest::ensureGuiApplication();
         root = cfg.file("root");
         ASSERT_TRUE(createProgramRoot(root, true).ok);
         const auto folders = deriveProgramFolders();
@@ -231,7 +220,7 @@ TEST_F(OrderPrintGuiTest, NotesDialogMirrorsAndDrivesItsModel) {
 // a full 15-character order number, six-digit package units, quantities up
 // to "999 999", and none of the columns overlaps the next one.
 TEST(OrderReportColumns, WidestValuesFitAndColumnsDoNotOverlap) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     const QtTextMeasurer measurer;
     ReportDefinition def = buildOrderReport({});
     const ReportBand* detail = def.band(BandKind::Detail);

@@ -12,31 +12,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "support/ExternalTools.h"
+#include "support/GuiApplication.h"
+
 #include <gtest/gtest.h>
 
 using namespace hv;
+using hvtest::pdfText;
 
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-// Text of a PDF as pdftotext lays it out; pages end with a form feed. (Test
-// texts avoid "ff" and "fi": the PDF keeps the font's ligatures.)
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", path, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
+// Test texts avoid "ff" and "fi": the PDF keeps the font's ligatures.
 TableDataSource orderRows(int count) {
     TableDataSource data({"megnevezes", "bsnr", "darab", "ar"});
     for (int i = 1; i <= count; ++i)
@@ -76,7 +62,7 @@ ReportLayoutOptions orderOptions() {
 }
 
 TEST(ReportPdf, WrittenPdfReadsBackWithTextsAndPages) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
@@ -111,7 +97,7 @@ TEST(ReportPdf, WrittenPdfReadsBackWithTextsAndPages) {
 }
 
 TEST(ReportPdf, UnwritablePathFailsWithMessageAndLeavesNothing) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath("missing/folder/order.pdf");
     QString error;
@@ -125,7 +111,7 @@ TEST(ReportPdf, UnwritablePathFailsWithMessageAndLeavesNothing) {
 }
 
 TEST(ReportPdf, FontMetricsFollowTextAndSize) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     const QtTextMeasurer measurer;
     const ReportFont small{"Arial", 10};
     const ReportFont large{"Arial", 20};
@@ -143,7 +129,7 @@ TEST(ReportPdf, FontMetricsFollowTextAndSize) {
 }
 
 TEST(ReportPdf, PainterPlacesMillimetresOnThePaper) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     ReportDefinition def("pixels");
     def.setMargins(0);
     ReportBand& header = def.addPageHeader(50);
@@ -190,7 +176,7 @@ TEST(ReportPdf, PainterPlacesMillimetresOnThePaper) {
 }
 
 TEST(ReportPdf, PrintingUsesTheRememberedPrinterAndItsOrientation) {
-    ensureApplication();
+    hvtest::ensureGuiApplication();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "shell/SettingsModel.h"
+#include "support/ExternalTools.h"
 #include "support/TempDataSet.h"
 
 #include <QDeadlineTimer>
@@ -91,26 +92,12 @@ private:
 
 // Runs python3 with openpyxl on a script; nothing when either is missing.
 std::optional<QJsonObject> openpyxl(const QString& script, const QString& file) {
-    QStringList candidates;
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates << onPath;
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        candidates << QStringLiteral("/usr/bin/python3");
-    for (const QString& python : candidates) {
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            continue;
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), script, file});
-        if (!p.waitForFinished(60000))
-            return std::nullopt;
-        const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput());
-        EXPECT_TRUE(doc.isObject()) << p.readAllStandardError().toStdString();
-        return doc.object();
-    }
-    return std::nullopt;
+    const auto r = hvtest::runOpenpyxl(script, {file});
+    if (!r)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(r->out.toUtf8());
+    EXPECT_TRUE(doc.isObject()) << r->err.toStdString();
+    return doc.object();
 }
 
 // An empty data set (exchange rate 400, discount group 1 without discount,

@@ -1,5 +1,7 @@
 #include "SheetTestSupport.h"
 
+#include "support/ExternalTools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -178,24 +180,10 @@ QByteArray makeCompoundFile(const Parts& streams) {
 }
 
 std::optional<QString> runOpenpyxl(const QString& script, const QStringList& args) {
-    QStringList candidates;
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates << onPath;
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        candidates << QStringLiteral("/usr/bin/python3");
-    for (const QString& python : candidates) {
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            continue;
-        QProcess p;
-        p.start(python, QStringList{QStringLiteral("-c"), script} + args);
-        if (!p.waitForFinished(60000))
-            return std::nullopt;
-        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-    }
-    return std::nullopt;
+    const auto r = hvtest::runOpenpyxl(script, args);
+    if (!r)
+        return std::nullopt;
+    return r->out + r->err;
 }
 
 } // namespace sheettest
