@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -17,44 +19,10 @@ namespace {
 
 // A data set with `lines` generated articles, every discount group, a
 // settings row, and an order list holding each article once.
-struct ExportData {
-    QTemporaryDir dir;
-    SilentPrompter prompter;
-    std::unique_ptr<TDM> dm;
-    QString root;
-
-    explicit ExportData(int lines) {
-        qputenv("VIRADADOZ_CONFIG", dir.filePath("config").toUtf8());
-        if (!createProgramRoot(dir.filePath("root"), false, lines).ok)
-            return;
-        const auto folders = deriveProgramFolders();
-        if (!folders)
-            return;
-        root = folders->utvonal;
-        dm = std::make_unique<TDM>(*folders, prompter);
-        Row t = Store::newRow(*findTable("tarolo"));
-        for (const FieldDef& f : findTable("tarolo")->fields)
-            if (f.required && !f.defaultValue.isValid())
-                t.set(f.name, 0);
-        t.set("Arfolyam", 395.0);
-        dm->store().insert("tarolo", t);
-        for (int g = 1; g <= 10; ++g) {
-            Row r;
-            r.set("PG", g);
-            r.set("Rab", 5.0 * g);
-            r.set("alias", QStringLiteral("G%1").arg(g));
-            dm->store().insert("rabat", r);
-        }
-        SQLite::Statement st(dm->store().db(), "INSERT INTO osszesit (BSNR, Darab, Keszet) VALUES (?, ?, 0)");
-        SQLite::Transaction tx(dm->store().db());
-        for (int i = 0; i < lines; ++i) {
-            st.bind(1, QStringLiteral("X%1").arg(i, 8, 10, QChar('0')).toStdString());
-            st.bind(2, 1 + i % 40);
-            st.exec();
-            st.reset();
-        }
-        tx.commit();
-        dm->store().touch("osszesit");
+struct ExportData : hvbench::BenchDataSet {
+    explicit ExportData(int lines) : BenchDataSet(lines, {{"Arfolyam", 395.0}}) {
+        addDiscountGroups(5);
+        fillOrderList(lines, 1, 40);
     }
 };
 

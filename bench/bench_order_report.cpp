@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -20,44 +22,12 @@ namespace {
 
 constexpr int kLines = 1000;
 
-// Generated article numbers of createProgramRoot.
-QString bsnrOf(int i) {
-    return QStringLiteral("X%1").arg(i, 8, 10, QChar('0'));
-}
+using hvbench::bsnrOf;
 
-struct Data {
-    QTemporaryDir dir;
-    SilentPrompter prompter;
-    std::unique_ptr<TDM> dm;
-
-    Data() {
-        qputenv("VIRADADOZ_CONFIG", dir.filePath("config").toUtf8());
-        const InitResult r = createProgramRoot(dir.filePath("root"), false, kLines);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.error));
-            std::abort();
-        }
-        dm = std::make_unique<TDM>(*deriveProgramFolders(), prompter);
-        Store& s = dm->store();
-        Store::Transaction tx(s);
-        Row t;
-        for (const char* f : {"Grupp5", "MRL1", "MRL2", "MRL3", "MRL4", "MRL5", "Pant", "IP"})
-            t.set(f, 0.0);
-        t.set("Arfolyam", 391.5);
-        s.insert("tarolo", t);
-        for (int pg = 1; pg <= 10; ++pg) {
-            Row g;
-            g.set("PG", pg);
-            g.set("Rab", pg * 3.0);
-            s.insert("rabat", g);
-        }
-        for (int i = 0; i < kLines; ++i) {
-            Row l;
-            l.set("BSNR", bsnrOf(i));
-            l.set("Darab", 1 + i % 7);
-            s.insert("osszesit", l);
-        }
-        tx.commit();
+struct Data : hvbench::BenchDataSet {
+    Data() : BenchDataSet(kLines, {{"Arfolyam", 391.5}}) {
+        addDiscountGroups(3);
+        fillOrderList(kLines, 1, 7);
     }
 };
 
@@ -108,7 +78,7 @@ BENCHMARK(BM_OrderReportLayout)->Unit(benchmark::kMillisecond);
 void BM_OrderReportPdf(benchmark::State& state) {
     Data& d = data();
     const OrderReportInput in = reportInput();
-    const QString path = d.dir.filePath("order.pdf");
+    const QString path = d.root + "text/order.pdf";
     for (auto _ : state) {
         d.dm->invalidateCaches();
         const TableDataSource rows = loadOrderLines(*d.dm, OrderList::Order);

@@ -6,6 +6,8 @@
 #include "platform/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -17,47 +19,12 @@ namespace {
 constexpr int kArticles = 20000;
 constexpr int kLines = 10000;
 
-// Generated article numbers of createProgramRoot.
-QString bsnrOf(int i) {
-    return QStringLiteral("X%1").arg(i, 8, 10, QChar('0'));
-}
+using hvbench::bsnrOf;
 
-struct Data {
-    QTemporaryDir dir;
-    SilentPrompter prompter;
-    std::unique_ptr<TDM> dm;
-
-    Data() {
-        qputenv("VIRADADOZ_CONFIG", dir.filePath("config").toUtf8());
-        const InitResult r = createProgramRoot(dir.filePath("root"), false, kArticles);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.error));
-            std::abort();
-        }
-        dm = std::make_unique<TDM>(*deriveProgramFolders(), prompter);
-        Store& s = dm->store();
-        Store::Transaction tx(s);
-        Row t;
-        for (const char* f : {"MRL1", "MRL2", "MRL3", "MRL4", "MRL5", "Pant", "IP"})
-            t.set(f, 0.0);
-        t.set("Grupp5", 10.0);
-        t.set("Grupp1", 5.0);
-        t.set("Arfolyam", 260.0);
-        s.insert("tarolo", t);
-        for (int pg = 1; pg <= 10; ++pg) {
-            Row g;
-            g.set("PG", pg);
-            g.set("Rab", pg * 3.0);
-            g.set("alias", QStringLiteral("G%1").arg(pg));
-            s.insert("rabat", g);
-        }
-        for (int i = 0; i < kLines; ++i) {
-            Row l;
-            l.set("BSNR", bsnrOf(i * 2));
-            l.set("Darab", 1 + i % 7);
-            s.insert("osszesit", l);
-        }
-        tx.commit();
+struct Data : hvbench::BenchDataSet {
+    Data() : BenchDataSet(kArticles, {{"Grupp5", 10.0}, {"Grupp1", 5.0}, {"Arfolyam", 260.0}}) {
+        addDiscountGroups(3);
+        fillOrderList(kLines, 2, 7);
     }
 };
 
