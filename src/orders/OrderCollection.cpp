@@ -69,6 +69,25 @@ void OrderCollection::setTaroloFlags(const QVariantHash& values) {
     m_dm.postTarolo(values);
 }
 
+void OrderCollection::writeTaroloFlags(const Row& tarolo, const QVariantHash& values) {
+    if (tarolo.rowid == 0)
+        return;
+    Row ch;
+    ch.rowid = tarolo.rowid;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        ch.set(it.key(), it.value());
+    m_dm.store().update(QStringLiteral("tarolo"), ch);
+}
+
+std::optional<QList<Row>> OrderCollection::readOrderList() {
+    try {
+        return m_dm.store().select(QStringLiteral("osszesit"));
+    } catch (const StoreError& e) {
+        m_prompter->message(e.message(), Prompter::Kind::Error);
+        return std::nullopt;
+    }
+}
+
 // ---- activation -------------------------------------------------------------------
 
 OrderActivation OrderCollection::activate(const DialogChoice& choice) {

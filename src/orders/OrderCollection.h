@@ -192,6 +192,10 @@ private:
     bool runInTransaction(const std::function<void()>& work);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);
+    // Inside the caller's transaction: a refusal throws, so the whole operation rolls back.
+    void writeTaroloFlags(const Row& tarolo, const QVariantHash& values);
+    // The order list's rows; empty (after the message) when it cannot be read.
+    std::optional<QList<Row>> readOrderList();
     // Inside the caller's transaction.
     int exchangeTargetLines(int target, const DialogChoice& choice);
     void renameJournalProfiles(const QString& profileName);

@@ -27,21 +27,13 @@ bool OrderCollection::cartonExchange() {
     FromConfigurator = false;
     Store& store = m_dm.store();
     const Row tarolo = m_dm.tarolo();
-    QList<Row> order;
-    try {
-        order = store.select(QStringLiteral("osszesit"));
-    } catch (const StoreError& e) {
-        m_prompter->message(e.message(), Prompter::Kind::Error);
+    const std::optional<QList<Row>> rows = readOrderList();
+    if (!rows)
         return false;
-    }
+    const QList<Row>& order = *rows;
     StepProgress progress(*m_prompter, QStringLiteral("Umtausch B0/B1"), int(order.size()));
     const bool ok = runInTransaction([&] {
-        if (tarolo.rowid != 0) {
-            Row ch;
-            ch.rowid = tarolo.rowid;
-            ch.set(QStringLiteral("KR"), false);
-            store.update(QStringLiteral("tarolo"), ch);
-        }
+        writeTaroloFlags(tarolo, {{QStringLiteral("KR"), false}});
         store.emptyTable(QStringLiteral("reszosszesit"));
         QuantityTable partial(store, QStringLiteral("reszosszesit"));
         int done = 0;
@@ -68,13 +60,10 @@ bool OrderCollection::cartonExchange() {
 
 bool OrderCollection::cartonCompletion() {
     Store& store = m_dm.store();
-    QList<Row> order;
-    try {
-        order = store.select(QStringLiteral("osszesit"));
-    } catch (const StoreError& e) {
-        m_prompter->message(e.message(), Prompter::Kind::Error);
+    const std::optional<QList<Row>> rows = readOrderList();
+    if (!rows)
         return false;
-    }
+    const QList<Row>& order = *rows;
     StepProgress progress(*m_prompter, QStringLiteral("Ergänzung"), int(order.size()));
     const bool ok = runInTransaction([&] {
         int done = 0;

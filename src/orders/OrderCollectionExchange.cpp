@@ -55,16 +55,10 @@ std::optional<int> OrderCollection::exchangeManually(int target, const DialogCho
     const Row tarolo = m_dm.tarolo();
     const int profil = tarolo.value(QStringLiteral("Profil")).toInt();
     const QString name = profileNameOf(m_dm, profil);
-    Store& store = m_dm.store();
     int exchanged = 0;
     const bool ok = runInTransaction([&] {
         // One manual exchange per list until a merge or a clearing allows the next.
-        if (tarolo.rowid != 0) {
-            Row ch;
-            ch.rowid = tarolo.rowid;
-            ch.set(orderList ? QStringLiteral("Konv") : QStringLiteral("KR"), false);
-            store.update(QStringLiteral("tarolo"), ch);
-        }
+        writeTaroloFlags(tarolo, {{orderList ? QStringLiteral("Konv") : QStringLiteral("KR"), false}});
         if (profil != 0)
             exchanged = exchangeTargetLines(target, choice);
         if (orderList && !name.isEmpty())

@@ -62,13 +62,8 @@ bool OrderCollection::merge(const std::optional<JournalSource>& journal) {
     {
         PercentProgress progress(*m_prompter, QStringLiteral("Vereinigung"), int(partial.size()));
         ok = runInTransaction([&] {
-            if (allowPartialExchange) {
-                Row ch;
-                ch.rowid = tarolo.rowid;
-                ch.set(QStringLiteral("KR"), true);
-                ch.set(QStringLiteral("Konv"), false);
-                store.update(QStringLiteral("tarolo"), ch);
-            }
+            if (allowPartialExchange)
+                writeTaroloFlags(tarolo, {{QStringLiteral("KR"), true}, {QStringLiteral("Konv"), false}});
             try {
                 SQLite::Database& db = store.db();
                 QHash<QString, ExistingLine> order;
