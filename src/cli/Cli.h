@@ -48,6 +48,8 @@ struct Command {
     // Paints pages (PDF output): the tool then starts with the GUI library,
     // offscreen unless QT_QPA_PLATFORM says otherwise.
     bool needsGui = false;
+    // More value flags, asked for when the command runs (sub-kinds registered from other files).
+    std::function<QStringList()> moreValueFlags = {};
 };
 
 // Commands register themselves from their own file.

@@ -1,6 +1,8 @@
-// The order report (order list or partial summary) and the journal report
-// as PDF files, laid out exactly as the preview shows them.
+// The "print" command: every kind of report as a PDF file, laid out exactly as
+// the preview shows it. Kinds register themselves (PrintKindRegistrar); the
+// order and journal reports are here.
 #include "cli/CliData.h"
+#include "cli/CliReport.h"
 #include "orders/OrderPrintService.h"
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
@@ -17,17 +19,17 @@ namespace hv::cli {
 
 namespace {
 
-const char* const kUsage = "print order|partial|journal --pdf FILE [--json]  (order report or journal as PDF)";
-
-int fail(Context& ctx, const QString& message) {
-    ctx.prompter.message(message, Prompter::Kind::Error);
-    if (ctx.json)
-        ctx.printJson({{"ok", false}});
-    return Refused;
+QList<PrintKind>& kinds() {
+    static QList<PrintKind> k;
+    return k;
 }
 
-// Fonts and PDF output need a QGuiApplication; the tool starts one for this
-// command, but a caller without any application gets one here.
+} // namespace
+
+PrintKindRegistrar::PrintKindRegistrar(PrintKind k) { kinds().append(std::move(k)); }
+
+const QList<PrintKind>& printKinds() { return kinds(); }
+
 bool ensureGuiApplication() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return true;
@@ -42,27 +44,48 @@ bool ensureGuiApplication() {
     return true;
 }
 
+int refuse(Context& ctx, const QString& message) {
+    ctx.prompter.message(message, Prompter::Kind::Error);
+    if (ctx.json)
+        ctx.printJson({{"ok", false}});
+    return Refused;
+}
+
+int writeReportPdf(Context& ctx, const QString& kind, const ReportDefinition& definition,
+                   const ReportDataSource& data, ReportLayoutOptions options, const QString& path) {
+    const QtTextMeasurer measurer;
+    options.measurer = &measurer;
+    const ReportPages pages = layoutReport(definition, data, options);
+    QString error;
+    if (!saveReportPdf(pages, path, &error))
+        return refuse(
+            ctx,
+            error.isEmpty()
+                ? QStringLiteral("Die PDF-Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path))
+                : error);
+    const int lines = data.rowCount();
+    if (ctx.json)
+        ctx.printJson({{"ok", true}, {"report", kind}, {"file", path}, {"pages", pages.pageCount()}, {"lines", lines}});
+    else
+        ctx.print(QStringLiteral("%1: %2 (%3 Seiten, %4 Zeilen)")
+                      .arg(definition.title(), QDir::toNativeSeparators(path))
+                      .arg(pages.pageCount())
+                      .arg(lines));
+    return Ok;
+}
+
+namespace {
+
 QString installDateText() {
     const auto key = SettingsKey::open(false);
     const auto date = key ? key->readDate(QStringLiteral("inst")) : std::nullopt;
     return date ? QLocale::system().toString(*date, QLocale::ShortFormat) : QString();
 }
 
-int run(Context& ctx, const Args& a) {
-    const QStringList& p = a.positional();
-    const QString kind = p.value(0);
-    if (p.size() != 1 || (kind != "order" && kind != "partial" && kind != "journal") || !a.has("pdf") ||
-        a.value("pdf").isEmpty()) {
-        std::fprintf(stderr, "usage: viradadoz-cli %s\n", kUsage);
-        return Usage;
-    }
-    const QString path = a.value("pdf");
-    if (!ensureGuiApplication())
-        return fail(ctx, QStringLiteral("Die PDF-Ausgabe braucht die grafische Bibliothek (QGuiApplication)."));
-
+int printOrder(Context& ctx, const QString& kind, const QString& path) {
     auto dm = openData(ctx);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
 
     OrderPrintService service(dm.get(), ctx.prompter, dm->folders().utvonal);
     std::optional<PreparedReport> report;
@@ -82,33 +105,60 @@ int run(Context& ctx, const Args& a) {
         report = service.prepare(plan, inputs, {});
     }
     if (!report)
-        return fail(ctx, QStringLiteral("Der Bericht kann nicht erstellt werden."));
+        return refuse(ctx, QStringLiteral("Der Bericht kann nicht erstellt werden."));
+    return writeReportPdf(ctx, kind, report->definition, report->data, report->options, path);
+}
 
-    const QtTextMeasurer measurer;
-    ReportLayoutOptions options = report->options;
-    options.measurer = &measurer;
-    const ReportPages pages = layoutReport(report->definition, report->data, options);
-    QString error;
-    if (!saveReportPdf(pages, path, &error))
-        return fail(
-            ctx,
-            error.isEmpty()
-                ? QStringLiteral("Die PDF-Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path))
-                : error);
+PrintKindRegistrar order({"order", "order", {}, [](Context& c, const Args&, const QString& pdf) {
+                              return printOrder(c, "order", pdf);
+                          }});
+PrintKindRegistrar partial({"partial", "partial", {}, [](Context& c, const Args&, const QString& pdf) {
+                                return printOrder(c, "partial", pdf);
+                            }});
+PrintKindRegistrar journal({"journal", "journal", {}, [](Context& c, const Args&, const QString& pdf) {
+                                return printOrder(c, "journal", pdf);
+                            }});
 
-    const int lines = report->data.rowCount();
-    if (ctx.json)
-        ctx.printJson({{"ok", true}, {"report", kind}, {"file", path}, {"pages", pages.pageCount()}, {"lines", lines}});
-    else
-        ctx.print(QStringLiteral("%1: %2 (%3 Seiten, %4 Zeilen)")
-                      .arg(report->definition.title(), QDir::toNativeSeparators(path))
-                      .arg(pages.pageCount())
-                      .arg(lines));
-    return Ok;
+QString usageText() {
+    QStringList k;
+    for (const PrintKind& p : printKinds())
+        k << QString::fromLatin1(p.usage);
+    return QStringLiteral("print %1 --pdf FILE [--json]").arg(k.join('|'));
+}
+
+int run(Context& ctx, const Args& a) {
+    const QStringList& p = a.positional();
+    const PrintKind* kind = nullptr;
+    for (const PrintKind& k : printKinds())
+        if (!p.isEmpty() && p.first() == QLatin1String(k.name))
+            kind = &k;
+    if (p.value(0) == QLatin1String("--help") || a.has("help")) {
+        std::fprintf(stdout, "usage: viradadoz-cli %s\n", qPrintable(usageText()));
+        return Ok;
+    }
+    if (!kind || !a.has("pdf") || a.value("pdf").isEmpty()) {
+        std::fprintf(stderr, "usage: viradadoz-cli %s\n", qPrintable(usageText()));
+        return Usage;
+    }
+    if (!ensureGuiApplication())
+        return refuse(ctx, QStringLiteral("Die PDF-Ausgabe braucht die grafische Bibliothek (QGuiApplication)."));
+    return kind->run(ctx, a, a.value("pdf"));
+}
+
+QStringList allValueFlags() {
+    QStringList f{"pdf"};
+    for (const PrintKind& k : printKinds())
+        f << k.valueFlags;
+    return f;
 }
 
 } // namespace
 
-static Registrar reg({"print", kUsage, {"pdf"}, run, true});
+static Registrar reg([] {
+    Command c{"print", "print KIND --pdf FILE [--json]  (a report as PDF; \"print --help\" lists the kinds)", {"pdf"},
+              run, true};
+    c.moreValueFlags = allValueFlags; // kinds register from other files, after this one maybe
+    return c;
+}());
 
 } // namespace hv::cli

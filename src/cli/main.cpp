@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
         usage();
         return Usage;
     }
-    Args args(words.mid(1), cmd->valueFlags);
+    QStringList valueFlags = cmd->valueFlags;
+    if (cmd->moreValueFlags)
+        valueFlags << cmd->moreValueFlags();
+    Args args(words.mid(1), valueFlags);
     if (!args.error().isEmpty()) {
         std::fprintf(stderr, "%s\nusage: viradadoz-cli %s\n", qPrintable(args.error()), cmd->usage);
         return Usage;

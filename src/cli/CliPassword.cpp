@@ -1,0 +1,50 @@
+#include "cli/CliPassword.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace hv::cli {
+
+namespace {
+
+std::optional<QString> readHidden(const char* prompt) {
+    if (!isatty(STDIN_FILENO))
+        return std::nullopt;
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::string line;
+    const bool got = bool(std::getline(std::cin, line));
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::fprintf(stderr, "\n");
+    if (!got)
+        return std::nullopt;
+    return QString::fromStdString(line);
+}
+
+} // namespace
+
+bool checkPassword(Context& ctx, const Args& args, StoredPassword::Kind kind) {
+    std::optional<QString> entered;
+    if (args.has("password"))
+        entered = args.value("password");
+    else
+        entered = readHidden(kind == StoredPassword::Kind::Administrator ? "Kennwort: " : "Kérem adja meg a jelszót: ");
+    if (entered && StoredPassword::check(kind, *entered))
+        return true;
+    ctx.prompter.message(kind == StoredPassword::Kind::Administrator ? QStringLiteral("Kennwort fehler!")
+                                                                     : QStringLiteral("A jelszó hibás"),
+                         Prompter::Kind::Error);
+    if (ctx.json)
+        ctx.printJson({{"ok", false}});
+    return false;
+}
+
+} // namespace hv::cli
