@@ -2,8 +2,7 @@
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
 #include "platform/SettingsKey.h"
-#include "render/DeliveredPictures.h"
-#include "render/TypePictures.h"
+#include "render/NewDataSet.h"
 #include "data/TableIO.h"
 
 #include <QJsonArray>
@@ -17,38 +16,25 @@ static int fail(Context& ctx, const QString& msg) {
     return Refused;
 }
 
-static Registrar initCmd({"init", "init ROOT [--demo] [--articles N] [--json]", {"articles"},
+// Without ROOT the new data set goes to the per-user data folder, as the program's first start offers.
+static Registrar initCmd({"init", "init [ROOT] [--demo] [--articles N] [--json]", {"articles"},
                           [](Context& ctx, const Args& a) -> int {
-                              if (a.positional().size() != 1)
+                              if (a.positional().size() > 1)
                                   return Usage;
                               bool ok = true;
                               const int extra = a.value("articles", "0").toInt(&ok);
                               if (!ok || extra < 0)
                                   return Usage;
-                              const InitResult r = createProgramRoot(a.positional().first(), a.has("demo"), extra);
+                              const QString root =
+                                  a.positional().isEmpty() ? defaultProgramRoot() : a.positional().first();
+                              const NewDataSetResult r = createDataSet(root, a.has("demo"), extra, ctx.prompter);
                               if (!r.ok)
                                   return fail(ctx, r.error);
-                              // The program's first start shows German descriptions; the tool follows it.
-                              if (auto key = SettingsKey::open(true); !key->valueExists("nyelv"))
-                                  key->writeInteger("nyelv", 1);
-                              if (a.has("demo")) {
-                                  // The demo types get their pictures, drawn from their kind.
-                                  auto dm = openData(ctx);
-                                  if (!dm)
-                                      return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
-                                  QStringList errors;
-                                  ensureTypePictures(dm->folders().utvonal + "icon", typeRowsOf(*dm), false, &errors);
-                                  ensureDeliveredPictures(dm->folders().utvonal, &errors);
-                                  if (!errors.isEmpty())
-                                      return fail(ctx, errors.join('\n'));
-                              }
                               if (ctx.json)
-                                  ctx.printJson({{"ok", true},
-                                                 {"root", a.positional().first()},
-                                                 {"loaded", QJsonArray::fromStringList(r.loaded)}});
+                                  ctx.printJson(
+                                      {{"ok", true}, {"root", root}, {"loaded", QJsonArray::fromStringList(r.loaded)}});
                               else
-                                  ctx.print(QStringLiteral("Programmordner angelegt: %1\n%2")
-                                                .arg(a.positional().first(), r.loaded.join('\n')));
+                                  ctx.print(QStringLiteral("Programmordner angelegt: %1\n%2").arg(root, r.loaded.join('\n')));
                               return Ok;
                           }});
 

@@ -125,3 +125,20 @@ TEST_F(CliData, DumpFollowsTheDescriptionLanguage) {
         EXPECT_EQ(lines[1].split('\t')[lines[0].split('\t').indexOf("megnevezes")], QString::fromUtf8(c.description));
     }
 }
+
+TEST_F(CliData, InitNeverOverwritesADataSetAndDefaultsToTheUserDataFolder) {
+    const CliRun again = cli({"init", config.file("root")});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("tables.sqlite")) << again.err.toStdString();
+    EXPECT_EQ(rows("rabat"), 1); // the existing data set is untouched
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", config.file("xdg"));
+    env.insert("VIRADADOZ_CONFIG", config.file("fresh-config"));
+    p.setProcessEnvironment(env);
+    p.start(tool(), {"init", "--json"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(config.file("xdg/viradadoz/dovudivov/adatok/tables.sqlite")));
+}

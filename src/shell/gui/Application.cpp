@@ -3,6 +3,8 @@
 #include "platform/SingleInstance.h"
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
+#include "render/NewDataSet.h"
+#include "shell/gui/FirstStart.h"
 #include "shell/gui/HelpFile.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/Tfrmnyito.h"
@@ -33,6 +35,8 @@ int runApplication(int argc, char** argv) {
     AppContext ctx;
     ctx.prompter = &prompter;
     Startup startup(ctx, prompter);
+    if (!dataSetConfigured() && !offerFirstDataSet(prompter))
+        return 1;
     if (!startup.deriveFolders())
         return 1;
 
