@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -279,6 +282,36 @@ TEST_F(MainWindowTest, HelpOpensTheIndexPage) {
     w->action("actInhalt")->trigger();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().first().contains("fehlt.html"));
+}
+
+TEST_F(MainWindowTest, F1OpensThePageOfTheWindowAtHand) {
+    QUrl opened;
+    w->openUrl = [&](const QUrl& u) {
+        opened = u;
+        return true;
+    };
+    w->show();
+    struct Case {
+        const char* window;
+        const char* page;
+        const char* fragment;
+    } cases[] = {{"TFrmvevok", "kunden.html", ""},
+                 {"TFrmrabat", "kunden.html", "rabatt"},
+                 {"Tfrmkival", "fenster.html", ""},
+                 {"EinFensterOhneSeite", "index.html", ""}};
+    for (const Case& c : cases) {
+        QDialog dlg(w.get());
+        dlg.setObjectName(c.window);
+        auto* edit = new QLineEdit(&dlg); // the key goes to a control inside the window
+        dlg.show();
+        edit->setFocus();
+        opened.clear();
+        QTest::keyClick(edit, Qt::Key_F1);
+        ASSERT_TRUE(opened.isLocalFile()) << c.window;
+        EXPECT_EQ(QFileInfo(opened.toLocalFile()).fileName(), QString::fromLatin1(c.page)) << c.window;
+        EXPECT_EQ(opened.fragment(), QString::fromLatin1(c.fragment)) << c.window;
+        EXPECT_TRUE(QFileInfo(opened.toLocalFile()).isFile()) << c.window; // every page exists
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsItsTexts) {

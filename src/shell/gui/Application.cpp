@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
+#include "render/AppIcon.h"
 #include "render/NewDataSet.h"
 #include "shell/gui/FirstStart.h"
 #include "shell/gui/HelpFile.h"
@@ -12,6 +13,8 @@
 #include "ui/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <clocale>
 #include <memory>
@@ -25,6 +28,11 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("viradadoz"));
     QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
     QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.viradadoz.Viradadoz"));
+    QIcon icon;
+    for (int n : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(drawAppIcon(n)));
+    QApplication::setWindowIcon(icon);
 
     // A second copy ends at once, without a word.
     SingleInstance instance;

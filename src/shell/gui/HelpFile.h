@@ -2,11 +2,21 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace hv {
 
-// The help pages opened by "Inhaltsverzeichnis": "help/index.html" of the
-// program root, else the one installed beside the program, else the copy built
-// into the program (written out to `cacheFolder` so the browser can open it).
+// The manual: "help/index.html" of the program root, else the one installed
+// beside the program (or in the build tree), else the copy built into the
+// program (written out to `cacheFolder` so the browser can open it).
 QString locateHelpFile(const QString& programRoot, const QString& cacheFolder);
+
+// The manual's page for a window, by the window's object name ("Tfrmkival" →
+// "fenster.html"); empty for a window without a page of its own.
+QString helpPageFor(const QString& windowName);
+
+// The page for the widget that has the keyboard: the first of it and its
+// parents that has a page, else the index.
+QString helpPageForWidget(const QWidget* widget);
 
 } // namespace hv

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -52,6 +53,7 @@ TFrmdovudivov::TFrmdovudivov(AppContext& ctx, Startup& startup, QWidget* parent)
     m_pbar->resize(150, 17);
     m_pbar->hide();
 
+    qApp->installEventFilter(this); // F1 in every window
     buildMenu();
     buildToolBar();
     buildStatusBar();
@@ -228,15 +230,35 @@ bool TFrmdovudivov::eventFilter(QObject* watched, QEvent* e) {
             a->trigger();
         return true;
     }
+    // F1 anywhere opens the manual's page of the window at hand.
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+            const QWidget* at = QApplication::focusWidget();
+            if (!at)
+                at = static_cast<QWidget*>(watched);
+            openHelpPage(helpPageForWidget(at));
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TFrmdovudivov::openHelp() {
+void TFrmdovudivov::openHelp() { openHelpPage(QStringLiteral("index.html")); }
+
+void TFrmdovudivov::openHelpPage(const QString& page) {
     if (m_helpFile.isEmpty())
         m_helpFile =
             locateHelpFile(m_ctx.folders.utvonal, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-    const QString file = m_helpFile;
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !openUrl(QUrl::fromLocalFile(file))) {
+    // The help file is the index; the other pages lie beside it.
+    const QString name = page.section('#', 0, 0);
+    const QString file = m_helpFile.isEmpty() || name == QLatin1String("index.html")
+                             ? m_helpFile
+                             : QFileInfo(m_helpFile).dir().filePath(name);
+    QUrl url = QUrl::fromLocalFile(file);
+    if (page.contains('#'))
+        url.setFragment(page.section('#', 1));
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !openUrl(url)) {
         if (m_ctx.prompter)
             m_ctx.prompter->message(
                 QStringLiteral("Die Hilfe kann nicht geöffnet werden: %1").arg(QDir::toNativeSeparators(file)),

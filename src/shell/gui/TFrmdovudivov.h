@@ -69,6 +69,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+    // A page of the manual ("kunden.html#rabatt"); F1 in any window opens that window's page.
+    void openHelpPage(const QString& page);
+
 private:
     struct Entry;
     void buildMenu();
