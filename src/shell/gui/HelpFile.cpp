@@ -42,8 +42,8 @@ QString locateHelpFile(const QString& programRoot, const QString& cacheFolder) {
     return QFileInfo(target).isFile() ? target : QString();
 }
 
-QString helpPageFor(const QString& windowName) {
-    static const QHash<QString, QString> pages{
+static const QList<QPair<QString, QString>>& helpPages() {
+    static const QList<QPair<QString, QString>> pages{
         {"TFrmdovudivov", "index.html"},
         {"Tfrmkival", "fenster.html"},
         {"TFrmkigyujt", "auftrag.html"},
@@ -73,7 +73,21 @@ QString helpPageFor(const QString& windowName) {
         {"TFrmmanual", "artikel.html#warenliste"},
         {"TFrmfensterliste", "fensterliste.html"},
     };
-    return pages.value(windowName);
+    return pages;
+}
+
+QString helpPageFor(const QString& windowName) {
+    for (const auto& p : helpPages())
+        if (p.first == windowName)
+            return p.second;
+    return {};
+}
+
+QStringList windowsWithHelpPages() {
+    QStringList names;
+    for (const auto& p : helpPages())
+        names << p.first;
+    return names;
 }
 
 QString helpPageForWidget(const QWidget* widget) {

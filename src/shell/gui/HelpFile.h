@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -14,6 +15,9 @@ QString locateHelpFile(const QString& programRoot, const QString& cacheFolder);
 // The manual's page for a window, by the window's object name ("Tfrmkival" →
 // "fenster.html"); empty for a window without a page of its own.
 QString helpPageFor(const QString& windowName);
+
+// Every window the manual has a page (and a picture) for.
+QStringList windowsWithHelpPages();
 
 // The page for the widget that has the keyboard: the first of it and its
 // parents that has a page, else the index.
