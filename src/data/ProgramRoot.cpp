@@ -23,6 +23,10 @@ QString demoDataFolder() {
     const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath("../share/viradadoz/demo");
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
+    // The Windows layout: one folder, demo\ beside the program.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("demo");
+    if (QFileInfo(beside).isDir())
+        return beside;
 #ifdef HV_SOURCE_DEMO
     return QStringLiteral(HV_SOURCE_DEMO);
 #else
