@@ -100,7 +100,10 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
         const CatalogueArticle& b = plan.catalogue[u.catalogueIndex];
         const CatalogueArticle& a = u.after;
         after[u.catalogueIndex] = a;
-        changed.insert(a.bsnr());
+        // What a stored order sees: its price, packing, weight or group.
+        for (Art f : {Art::PREIS, Art::Epreis, Art::Fpreis, Art::PE, Art::Kpe, Art::Kpreis, Art::Grupp})
+            if (b[f] != a[f])
+                changed.insert(a.bsnr());
         const QString text = textOf(a, lang);
         if (b[Art::PREIS] != a[Art::PREIS] || b[Art::Epreis] != a[Art::Epreis]) {
             PriceListPreview::PriceChange c{a.bsnr(), text, b[Art::PREIS], a[Art::PREIS], b[Art::Epreis], a[Art::Epreis]};
