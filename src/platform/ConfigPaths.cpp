@@ -13,6 +13,17 @@ QString configFolder() {
     return dir;
 }
 
+QString localAppDataFolder() {
+    const QString dir = qEnvironmentVariable("VIRADADOZ_LOCALDATA");
+    if (!dir.isEmpty())
+        return dir;
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); // %LOCALAPPDATA%
+#else
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("viradadoz");
+#endif
+}
+
 QString defaultProgramRoot() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("viradadoz/dovudivov");
 }

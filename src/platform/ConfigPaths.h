@@ -8,6 +8,10 @@ namespace hv {
 // per-user configuration location. Created on first use.
 QString configFolder();
 
+// The per-user local data folder ("%LOCALAPPDATA%" of the old program; the
+// backups of the customer tables go below it): $VIRADADOZ_LOCALDATA when set.
+QString localAppDataFolder();
+
 // The per-user data location where the demo program root goes by default.
 QString defaultProgramRoot();
 

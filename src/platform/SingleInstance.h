@@ -2,7 +2,11 @@
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QLocalServer;
 
 namespace hv {
 
@@ -21,9 +25,29 @@ public:
     void release();
     QString lockFilePath() const { return m_path; }
 
+    // The channel beside the lock through which an updater asks the running
+    // copy to close. Listening needs the lock and a running event loop; the
+    // handler runs on that loop after the answer went out. `programName` is
+    // the answer (the edition the copy runs as).
+    bool listenForCloseRequests(const QString& programName, std::function<void()> onCloseRequest);
+    QString serverName() const;
+
+    // Asks the copy holding the lock to close and waits until it has let go
+    // of the lock. Empty optional when no copy answered (none runs, or one
+    // that cannot be reached); otherwise the name the copy gave and whether it
+    // ended within `waitMs`.
+    struct CloseAnswer {
+        QString programName;
+        bool ended = false;
+    };
+    std::optional<CloseAnswer> requestClose(int waitMs) const;
+
 private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    std::function<void()> m_onClose;
+    QString m_programName;
 };
 
 } // namespace hv

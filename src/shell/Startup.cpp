@@ -175,10 +175,7 @@ ActivationResult Startup::activate() {
 
 void Startup::activationFileSteps(ActivationResult& r) {
     if (m_ctx.LocalBackupFolder.isEmpty()) {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        if (base.isEmpty())
-            base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        m_ctx.LocalBackupFolder = base;
+        m_ctx.LocalBackupFolder = localAppDataFolder();
     }
     QDir().mkpath(joinPath(m_ctx.LocalBackupFolder, "HV-RUVO"));
 
