@@ -18,8 +18,13 @@ void SelectionModel::captions() {
 
     // 1. The two extra schemes belong to type 23 only.
     if (t != 23 && material.items.size() > 3) {
+        const bool extraChosen = material.index >= 3;
         deleteItem(Control::Material, 4);
         deleteItem(Control::Material, 3);
+        // "E Séma" or "L Séma" gone: the group must not fall onto "Alu", which
+        // would hide the new type from the type list; it starts at the first item.
+        if (extraChosen)
+            setIndex(Control::Material, 0);
     }
 
     // 2. Scheme types against all others.
