@@ -4,6 +4,7 @@
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/HelpFile.h"
+#include "shell/gui/QtTranslations.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/Tfrmnyito.h"
 #include "shell/gui/WindowSetup.h"
@@ -20,9 +21,8 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     // Qt takes the locale from the environment; numbers in files are always read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
-    QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    setUpApplicationIdentity();
+    installQtTranslations(storedDescriptionLanguage());
 
     // A second copy ends at once, without a word.
     SingleInstance instance;
