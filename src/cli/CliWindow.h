@@ -9,7 +9,7 @@
 namespace hv {
 class SelectionModel;
 class TDM;
-class TdmSelectionEnvironment;
+class WindowDriver;
 } // namespace hv
 
 namespace hv::cli {
@@ -30,20 +30,16 @@ public:
     // --height is missing (wrong usage).
     static std::unique_ptr<DescribedWindow> describe(Context& ctx, TDM& dm, const Args& a);
 
-    SelectionModel& model() { return *m_model; }
+    SelectionModel& model();
     // Steps the user could not do (hidden or disabled controls, items not offered).
-    const QStringList& skipped() const { return m_skipped; }
+    const QStringList& skipped() const;
     // "Weiter.." was enabled once everything was typed, and it was pressed.
-    bool weiterEnabled() const { return m_enabled; }
-    bool weiterPressed() const { return m_weiter; }
+    bool weiterEnabled() const;
+    bool weiterPressed() const;
 
 private:
     DescribedWindow() = default;
-    std::unique_ptr<TdmSelectionEnvironment> m_env;
-    std::unique_ptr<SelectionModel> m_model;
-    QStringList m_skipped;
-    bool m_enabled = false;
-    bool m_weiter = false;
+    std::unique_ptr<WindowDriver> m_driver;
 };
 
 } // namespace hv::cli

@@ -221,6 +221,7 @@ struct SetExpansion::Impl {
     QHash<QByteArray, int> lineOf; // order number -> index in lines
     QVector<Line> lines;
     QByteArray keyScratch;
+    ExpansionTrace* trace = nullptr;
 
     explicit Impl(TDM& d)
         : dm(d), db(d.store().db()), working(db, "SELECT rowid, Meret FROM tarolo ORDER BY rowid LIMIT 1"),
@@ -360,6 +361,11 @@ bool SetExpansion::Impl::expand(const ExpansionInput& in, qint64 q, Prompter& p)
         const int vezkod = vezkodField(qint64(in.kod) + 100 * qint64(in.variant) + 1000 * qint64(in.material)).toInt();
 
         SizeInput sizes = SizeInput::fromInts(in.kod, in.width, in.height, in.third);
+        if (trace) {
+            *trace = ExpansionTrace{};
+            trace->vezkod = vezkod;
+            trace->quantity = q;
+        }
         // Reused between runs: no allocations for the lines of a set seen before.
         lineOf.clear();
         lines.clear();
@@ -375,7 +381,31 @@ bool SetExpansion::Impl::expand(const ExpansionInput& in, qint64 q, Prompter& p)
                 const int modulSize = sqlite3_column_bytes(sr, 0);
                 const SetRow row{QString::fromUtf8(modul, modulSize), sqlite3_column_int(sr, 1),
                                  sqlite3_column_int(sr, 2), sqlite3_column_int(sr, 3)};
+                const bool writtenBefore = w.meretWritten;
+                w.meretWritten = false;
                 const Step step = beginSetRow(row, in, sizes, w, p);
+                ExpansionTrace::SetRowTrace* traced = nullptr;
+                if (trace) {
+                    ExpansionTrace::SetRowTrace t;
+                    t.modulkod = row.modulkod;
+                    t.meretkod = row.meretkod;
+                    t.darab = row.darab;
+                    t.getriebe = row.getriebe;
+                    t.taken = step == Step::Include;
+                    if (step == Step::Skip)
+                        t.skipReason = TblgarniturFilterRecord(row.getriebe, row.modulkod, in.gearMask, in.height,
+                                                               in.firstOptionTicked)
+                                           ? QStringLiteral("Griff- oder Typ-70-Regel")
+                                           : QStringLiteral("Getriebe-Filter");
+                    if (w.meretWritten)
+                        t.written = w.meret;
+                    t.meret = w.meret;
+                    t.szinkod = w.szinkod;
+                    t.nyitaskod = w.nyitaskod;
+                    trace->rows.append(t);
+                    traced = &trace->rows.last();
+                }
+                w.meretWritten = w.meretWritten || writtenBefore;
                 if (step == Step::Stop)
                     return false;
                 if (step == Step::Skip)
@@ -405,6 +435,9 @@ bool SetExpansion::Impl::expand(const ExpansionInput& in, qint64 q, Prompter& p)
                         at = *it;
                     }
                     lines[at].darab += qint64(sqlite3_column_int(ar, 5)) * perModule;
+                    if (traced)
+                        traced->articles.append({QString::fromUtf8(bsnr.data(), bsnr.size()), view.min, view.max,
+                                                 qint64(sqlite3_column_int(ar, 5)) * perModule});
                 }
             }
         }
@@ -479,6 +512,10 @@ SetExpansion::~SetExpansion() = default;
 
 bool SetExpansion::run(const ExpansionInput& in, Prompter& prompter) {
     return m->run(in, prompter);
+}
+
+void SetExpansion::setTrace(ExpansionTrace* trace) {
+    m->trace = trace;
 }
 
 bool expandSet(TDM& dm, const ExpansionInput& in, Prompter& prompter) {

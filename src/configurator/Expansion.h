@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace hv {
 
@@ -57,6 +59,32 @@ struct ExpansionInput {
     static ExpansionInput fromSelection(const SelectionModel& m, const HandleSettings& handle);
 };
 
+// Which set rows and module rows an expansion went through: for each set row
+// in order, whether it was taken, the size rule and the size it left in
+// Meret, the codes the module filter compared, and the articles it added.
+struct ExpansionTrace {
+    struct Article {
+        QString bsnr;
+        int min = 0, max = 0;   // the article row's size range
+        qint64 pieces = 0;      // added: Mennyiseg x set-row Darab x quantity
+    };
+    struct SetRowTrace {
+        QString modulkod;
+        int meretkod = 0;
+        int darab = 0;
+        int getriebe = 0;
+        bool taken = false;
+        QString skipReason;              // why a row was left out
+        std::optional<qint64> written;   // the size this row wrote to Meret
+        qint64 meret = 0;                // the size its articles were picked by
+        int szinkod = 0, nyitaskod = 0;
+        QList<Article> articles;
+    };
+    int vezkod = 0;
+    qint64 quantity = 0;
+    QList<SetRowTrace> rows;
+};
+
 // Expands the described window into the partial summary (reszosszesit) and
 // leaves Vezkod, Meret, Szinkod and Nyitaskod in the working record.
 //
@@ -79,6 +107,8 @@ public:
 
     // True when the partial summary holds the result.
     bool run(const ExpansionInput& in, Prompter& prompter);
+    // Records the next runs into `trace` (nothing while null).
+    void setTrace(ExpansionTrace* trace);
 
 private:
     struct Impl;

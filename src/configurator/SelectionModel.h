@@ -12,6 +12,16 @@ namespace hv {
 
 class Prompter;
 
+// One override of a type's size limits by the dialog's limits table: its row
+// number there, the limit it set, the value and the condition in words.
+struct LimitNote {
+    enum class Limit { Szmin, Szmax, Mmin, Mmax };
+    int rule = 0;
+    Limit limit = Limit::Szmin;
+    int value = 0;
+    QString reason;
+};
+
 // State and rules of the set selection dialog (Tfrmkival) without widgets.
 // The window mirrors control() of every control after each event and
 // forwards its events to the matching method; tests and the command-line
@@ -92,6 +102,10 @@ public:
     int szmax() const { return m_szmax; }
     int mmin() const { return m_mmin; }
     int mmax() const { return m_mmax; }
+    // The overrides the last Limits step applied, in order (a later one wins).
+    const QList<LimitNote>& limitNotes() const { return m_limitNotes; }
+    // Which rule set the third size's range, in words.
+    const QString& thirdRangeNote() const { return m_thirdNote; }
     int rabMin() const { return m_rabMin; }
     int rabMax() const { return m_rabMax; }
     int storedWidth() const { return m_storedWidth; }
@@ -170,6 +184,8 @@ private:
     int m_kod = 0;
     int m_szmin = 0, m_szmax = 0, m_mmin = 0, m_mmax = 0;
     int m_rabMin = 500, m_rabMax = 2381;
+    QList<LimitNote> m_limitNotes;
+    QString m_thirdNote;
     int m_storedWidth = 0, m_storedHeight = 0;
     bool m_rudzar3Allowed = false, m_rudzar15Allowed = false;
     bool m_eckbandMemory = false;

@@ -18,8 +18,13 @@ void SelectionModel::captions() {
 
     // 1. The two extra schemes belong to type 23 only.
     if (t != 23 && material.items.size() > 3) {
+        const bool extraChosen = material.index >= 3;
         deleteItem(Control::Material, 4);
         deleteItem(Control::Material, 3);
+        // "E Séma" or "L Séma" gone: the group must not fall onto "Alu", which
+        // would hide the new type from the type list; it starts at the first item.
+        if (extraChosen)
+            setIndex(Control::Material, 0);
     }
 
     // 2. Scheme types against all others.
@@ -180,6 +185,18 @@ void SelectionModel::thirdSizeRange() {
 
     static constexpr TypeSet longRab{3, {23, 27}, 48, 49, {75, 77}};
     m_rabMin = longRab.contains(t) ? 1330 : (t == 52 || t == 53) ? 927 : 500;
+
+    QString upper;
+    if (!kSchemeTypes.contains(t))
+        upper = QStringLiteral("Typ ohne Schema: höchstens %1").arg(m_rabMax);
+    else if ((t == 3 || t == 23) && material == 1 && (variant == 0 || variant == 1))
+        upper = QStringLiteral("Typ %1, Schema 2 mit Variante %2: höchstens %3").arg(t).arg(variant + 1).arg(m_rabMax);
+    else
+        upper = QStringLiteral("Schiebetür-Typ, Schema „%1“: höchstens %2").arg(selectedItem(Control::Material)).arg(m_rabMax);
+    const QString lower = longRab.contains(t)          ? QStringLiteral("Typ 3, 23–27, 48, 49, 75–77: mindestens 1330")
+                          : (t == 52 || t == 53) ? QStringLiteral("Typ 52, 53: mindestens 927")
+                                                 : QStringLiteral("mindestens 500");
+    m_thirdNote = lower + QStringLiteral("; ") + upper;
 }
 
 } // namespace hv

@@ -38,92 +38,104 @@ void SelectionModel::limits() {
     m_szmax = row ? row->szmax : 0;
     m_mmin = row ? row->mmin : 0;
     m_mmax = row ? row->mmax : 0;
+    m_limitNotes.clear();
+    // Every override is noted with its rule, so that the dialog can say why a limit is what it is.
+    const auto set = [this](int rule, LimitNote::Limit which, int value, const char* reason) {
+        int* field[] = {&m_szmin, &m_szmax, &m_mmin, &m_mmax};
+        *field[int(which)] = value;
+        m_limitNotes.append({rule, which, value, QString::fromUtf8(reason)});
+    };
+    using L = LimitNote::Limit;
 
     // 1
     if (between(t, 1, 2) || between(t, 6, 9)) {
         if (variant == 2) {
-            m_szmin = 350;
-            m_szmax = 1400;
+            const char* why = "Typ 1, 2, 6–9 mit Variante 3";
+            set(1, L::Szmin, 350, why);
+            set(1, L::Szmax, 1400, why);
             if (t == 1 || t == 2 || t == 6)
-                m_mmin = 480;
+                set(1, L::Mmin, 480, why);
         }
     }
     // 2
     if (t == 4 && cbr)
-        m_szmin = 480;
+        set(2, L::Szmin, 480, "Typ 4 mit dem 15-mm-Kästchen");
     // 3, 4
     static constexpr TypeSet gear480{6, 28, 29, 70, {92, 95}};
     if (t == 2 && cbr)
-        m_mmin = 480;
+        set(3, L::Mmin, 480, "Typ 2 mit dem 15-mm-Kästchen");
     else if (gear480.contains(t) && cb)
-        m_mmin = 480;
+        set(4, L::Mmin, 480, "Typ 6, 28, 29, 70, 92–95 mit dem Kästchen „3“");
     // 5
     static constexpr TypeSet no470{1, {6, 9}, {15, 22}, 40, 41};
     static constexpr TypeSet gear470{{86, 88}, 91, 92};
     if (cbr && !no470.contains(t))
-        m_mmin = 470;
+        set(5, L::Mmin, 470, "15-mm-Kästchen angekreuzt");
     else if (gear470.contains(t) && cb)
-        m_mmin = 470;
+        set(5, L::Mmin, 470, "Typ 86–88, 91, 92 mit dem Kästchen „3“");
     // 6 to 8: aluminium
     if (t == 9 && material == 2)
-        m_szmax = 1000;
+        set(6, L::Szmax, 1000, "Typ 9 in Aluminium");
     static constexpr TypeSet alu355{1, 2, 8, 9, {93, 95}};
     if (alu355.contains(t) && material == 2)
-        m_szmin = 355;
+        set(7, L::Szmin, 355, "Typ 1, 2, 8, 9, 93–95 in Aluminium");
     if (t == 4 && material == 2)
-        m_szmin = 400;
+        set(8, L::Szmin, 400, "Typ 4 in Aluminium");
     // 9 to 11: PSK
     if (between(t, 71, 73)) {
         if (variant == 0 && material == 2)
-            m_szmax = 1600;
+            set(9, L::Szmax, 1600, "Typ 71–73, Variante 1, Aluminium");
         if ((variant == 0 || variant == 2) && (material == 0 || material == 1))
-            m_szmax = 2000;
+            set(10, L::Szmax, 2000, "Typ 71–73, Variante 1 oder 3, Kunststoff oder Holz");
         if (variant == 1 && material == 2)
-            m_szmax = 2000;
+            set(11, L::Szmax, 2000, "Typ 71–73, Variante 2, Aluminium");
     }
     // 12
     if (t == 2 && cb && !cbr)
-        m_mmin = 290;
+        set(12, L::Mmin, 290, "Typ 2 mit „3“ ohne 15 mm");
     // 13, 14
     if (t == 40 && width > 330 && cbr)
-        m_mmin = 310;
+        set(13, L::Mmin, 310, "Typ 40, Breite über 330, 15-mm-Kästchen");
     if (t == 40 && variant == 2) {
-        m_mmin = 460;
-        m_szmin = 380;
-        m_szmax = 1650;
-        m_mmax = 3000;
+        const char* why = "Typ 40 mit Variante 3";
+        set(14, L::Mmin, 460, why);
+        set(14, L::Szmin, 380, why);
+        set(14, L::Szmax, 1650, why);
+        set(14, L::Mmax, 3000, why);
     }
     // 15, 16
     if (t == 41 && !cbr)
-        m_mmin = 410;
+        set(15, L::Mmin, 410, "Typ 41 ohne 15-mm-Kästchen");
     if (t == 41 && variant == 2) {
         if (material == 1) {
-            m_mmin = 601;
-            m_mmax = 2400;
+            const char* why = "Typ 41 mit Variante 3 in Holz";
+            set(16, L::Mmin, 601, why);
+            set(16, L::Mmax, 2400, why);
         } else {
-            m_mmin = 460;
-            m_mmax = 3000;
+            const char* why = "Typ 41 mit Variante 3";
+            set(16, L::Mmin, 460, why);
+            set(16, L::Mmax, 3000, why);
         }
-        m_szmin = 380;
-        m_szmax = 1650;
+        set(16, L::Szmin, 380, "Typ 41 mit Variante 3");
+        set(16, L::Szmax, 1650, "Typ 41 mit Variante 3");
     }
     // 17, 18
     if ((t == 50 || t == 51) && width > 900)
-        m_mmin = 785;
+        set(17, L::Mmin, 785, "Typ 50, 51 mit Breite über 900");
     else if (cb && t == 51)
-        m_mmin = 575;
+        set(18, L::Mmin, 575, "Typ 51 mit dem Kästchen „3“");
     else if (cb && t == 50)
-        m_mmin = 510;
+        set(18, L::Mmin, 510, "Typ 50 mit dem Kästchen „3“");
     // 19 to 22
     const bool tilt = t == 80 || t == 81 || t == 90 || t == 91;
     if (tilt)
-        m_mmin = 310;
+        set(19, L::Mmin, 310, "Typ 80, 81, 90, 91");
     if (tilt && cb && !cbr)
-        m_mmin = 260;
+        set(20, L::Mmin, 260, "Typ 80, 81, 90, 91 mit „3“ ohne 15 mm");
     if ((t == 81 || t == 91) && cbr)
-        m_mmin = 310;
+        set(21, L::Mmin, 310, "Typ 81, 91 mit dem 15-mm-Kästchen");
     if ((t == 81 || t == 91) && material == 1)
-        m_szmin = 305;
+        set(22, L::Szmin, 305, "Typ 81, 91 in Holz");
 
     c(Control::SzminLabel).caption = QString::number(m_szmin);
     c(Control::SzmaxLabel).caption = QString::number(m_szmax);

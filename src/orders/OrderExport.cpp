@@ -57,9 +57,14 @@ QString OrderExport::emptyListMessage() {
     return QStringLiteral("Die Liste ist leer: es gibt nichts zu exportieren.");
 }
 
-QString OrderExport::calcMissingMessage() {
-    return QStringLiteral("Das Tabellenprogramm (scalc, localc, libreoffice oder soffice) wurde nicht gefunden.\n"
-                          "Die Textdatei wurde geschrieben.");
+QString OrderExport::noSpreadsheetProgramMessage(const QString& folder) {
+    return QStringLiteral("Es wurde kein Tabellenprogramm gefunden, das die Datei öffnen kann.\n"
+                          "Die Dateien wurden geschrieben und liegen im Ordner:\n%1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString OrderExport::textFolder() const {
+    return QDir::cleanPath(m_root + QStringLiteral("text"));
 }
 
 ExportResult OrderExport::run(int tag, const ExportOptions& options) {
@@ -100,7 +105,7 @@ ExportResult OrderExport::run(int tag, const ExportOptions& options) {
     if (!excel) {
         result.started = startCalc(textPath(), options.calcProgram);
         if (!result.started)
-            m_prompter.message(calcMissingMessage(), Prompter::Kind::Warning);
+            m_prompter.message(noSpreadsheetProgramMessage(textFolder()), Prompter::Kind::Warning);
         // The mail commands still send the workbook: the mail does not depend on the spreadsheet program.
         if (!mails)
             return result;
@@ -129,9 +134,14 @@ bool OrderExport::startWorkbook(int tag, const ExportTable& table, const ExportO
     }
     if (options.program == 1)
         return true; // the text file is already open in Calc
-    result.started = openWithDesktop(workbookPath());
+    // The workbook is written: a missing program is no export failure. Calc
+    // takes the workbook when the desktop knows no program for it.
+    if (desktopHasProgramFor(workbookPath()) != false)
+        result.started = openWithDesktop(workbookPath());
     if (!result.started)
-        m_prompter.message(failedMessage(), Prompter::Kind::Error);
+        result.started = startCalc(workbookPath(), options.calcProgram);
+    if (!result.started)
+        m_prompter.message(noSpreadsheetProgramMessage(textFolder()), Prompter::Kind::Warning);
     return result.started;
 }
 

@@ -50,11 +50,13 @@ public:
     static QString mailSubject() { return QStringLiteral("Bestellung"); }
     static QString exportNotice(const QString& file); // "Export:\r" + file
     static QString lockedMessage();                   // the text file cannot be written
-    static QString failedMessage();                   // the workbook cannot be written or opened
+    static QString failedMessage();                   // the workbook cannot be written
     static QString emptyListMessage();
-    static QString calcMissingMessage();
+    // No program to show the export: says where the written files are.
+    static QString noSpreadsheetProgramMessage(const QString& folder);
 
 private:
+    QString textFolder() const;
     bool startWorkbook(int tag, const ExportTable& table, const ExportOptions& options, ExportResult& result);
 
     TDM& m_dm;

@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "shell/ProfileLoad.h"
+
 #include "data/Store.h"
 #include "data/TDM.h"
 #include "platform/ConfigPaths.h"
@@ -315,40 +317,9 @@ void Startup::restoreBlock(bool layoutRecreated) {
 }
 
 void Startup::applyProfileToConverter() {
-    Store& store = m_dm->store();
-    const QVariant profil = m_dm->tarolo().value("Profil");
-    if (profil.isNull())
-        return;
-    bool mismatch = false;
-    try {
-        const QList<Row> sheet = store.select("profil", "\"Ind\" = ?", {profil}, {"Sorsz"});
-        const QList<Row> conv = store.select("converter", {}, {}, {"Sorsz"});
-        QHash<int, qint64> convBySorsz;
-        for (const Row& c : conv)
-            convBySorsz.insert(c.value("Sorsz").toInt(), c.rowid);
-        Store::Transaction tx(store);
-        for (int i = 0; i < sheet.size(); ++i) {
-            const Row& s = sheet[i];
-            const int sorsz = s.value("Sorsz").toInt();
-            if (i >= conv.size() || conv[i].value("Sorsz").toInt() != sorsz)
-                mismatch = true;
-            // Each article goes to the position of its own number, never to the
-            // one that happens to stand beside it in a sheet with gaps.
-            const auto it = convBySorsz.constFind(sorsz);
-            if (it == convBySorsz.constEnd())
-                continue;
-            Row change;
-            change.rowid = *it;
-            change.set("ACTUAL", s.value("Bsnr"));
-            store.update("converter", change);
-        }
-        tx.commit();
-    } catch (const StoreError&) {
-        m_prompter.message(QStringLiteral("Fehler!!"), Prompter::Kind::Error);
-        return;
-    }
-    if (mismatch)
-        m_prompter.message(QStringLiteral("Fehler!!"), Prompter::Kind::Warning);
+    // The same load as the settings' "Verwenden": after a start the converter
+    // holds exactly what it holds after applying the settings.
+    loadCurrentProfile(*m_dm, ProfileLoadMessages::startup());
 }
 
 static std::optional<QString> readText(const QString& path) {

@@ -222,8 +222,11 @@ bool OrderGridModel::setPending(const Column& c, const QString& text) {
     const int row = pendingRow();
     if (isField(c.field, "BSNR")) {
         const auto k = m_orders.checkArticle(text);
-        if (!k)
-            return false; // nothing typed is kept or stored
+        if (!k) {
+            // An unknown number cancels the new line: no empty row is left behind.
+            dropPendingLine();
+            return false;
+        }
         p.bsnr = *k;
     } else {
         if (!m_orders.checkQuantity(text))
@@ -239,10 +242,13 @@ bool OrderGridModel::setPending(const Column& c, const QString& text) {
         Q_EMIT editRequested(row, columnOf(QStringLiteral("Darab")));
         return true;
     }
-    if (m_orders.postLine(m_grid, 0, p.bsnr, p.quantity) != OrderCollection::LineResult::Stored)
+    const QString bsnr = p.bsnr;
+    if (m_orders.postLine(m_grid, 0, bsnr, p.quantity) != OrderCollection::LineResult::Stored) {
+        // A number the list holds already: the message was shown, the new line is cancelled.
+        dropPendingLine();
         return false;
-    const auto stored =
-        m_orders.dm().store().findFirst(OrderCollection::tableOf(m_grid), QStringLiteral("BSNR"), p.bsnr);
+    }
+    const auto stored = m_orders.dm().store().findFirst(OrderCollection::tableOf(m_grid), QStringLiteral("BSNR"), bsnr);
     Q_EMIT lineStored(stored ? stored->rowid : 0, true);
     return true;
 }

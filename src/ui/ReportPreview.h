@@ -2,20 +2,42 @@
 
 #include "platform/report/ReportLayout.h"
 
-class QPrinter;
+#include <QPageLayout>
+#include <QPrinter>
+#include <memory>
+#include <optional>
+
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace hv {
 
-// The printer set-up of each report, kept from its first use until the
-// program ends ("Drucker..." changes it; print and preview use it).
+// What the user chose in a report's print dialog. Only the choice is kept:
+// every print and preview gets a fresh QPrinter made from it, so a failed
+// print (no printer, unwritable file) cannot leave a broken printer behind.
+struct PrinterChoice {
+    QString printerName;    // empty: the system's default printer
+    QString outputFileName; // not empty: print into this PDF file
+    std::optional<QPageLayout::Orientation> orientation; // unset: the report's own
+    int copies = 1;
+    QPrinter::ColorMode colorMode = QPrinter::Color;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+};
+
+// The printer choice of each report: kept for the run and in the settings
+// (key "printers"), so that the next start prints where the user chose.
 class ReportPrinters {
 public:
-    // The report's printer, keyed by the definition's name; a new one starts
-    // on the default printer with the report's orientation.
-    static QPrinter& printerFor(const ReportDefinition& definition);
+    // The remembered choice, or the default one.
+    static PrinterChoice choiceFor(const QString& reportName);
+    static void remember(const QString& reportName, const PrinterChoice& choice);
     static bool has(const QString& reportName);
     static void forget(const QString& reportName);
+
+    // A new printer for the report, set up from its choice.
+    static std::unique_ptr<QPrinter> makePrinter(const ReportDefinition& definition);
+    static void applyChoice(QPrinter& printer, const ReportDefinition& definition, const PrinterChoice& choice);
+    static PrinterChoice choiceOf(const QPrinter& printer);
 };
 
 // "Drucker...": choose printer and orientation for the report. Nothing is
@@ -26,13 +48,19 @@ bool setupReportPrinter(QWidget* parent, const ReportDefinition& definition);
 ReportPages layoutForPrinter(const ReportDefinition& definition, const ReportDataSource& data,
                              const ReportLayoutOptions& options, const QPrinter& printer);
 
-// Prints on the report's printer; with askPrinter the print dialog comes
-// first. False with an empty error when the user cancelled.
+// Prints on a fresh printer of the report's choice; with askPrinter the print
+// dialog comes first (and its choice is remembered). False with an empty
+// error when the user cancelled.
 bool printReport(QWidget* parent, const ReportDefinition& definition, const ReportDataSource& data,
                  const ReportLayoutOptions& options, bool askPrinter, QString* error);
 
-// Modal print preview; printing from it uses (and keeps) the report's printer.
+// Modal print preview, opened large and fitted to the page width; printing
+// from it uses (and remembers) the report's printer choice.
 void previewReport(QWidget* parent, const ReportDefinition& definition, const ReportDataSource& data,
                    const ReportLayoutOptions& options);
+
+// Size and zoom of a preview window: most of the screen it opens on, the
+// page fitted to the width. Call before showing it.
+void presentPreviewLarge(QPrintPreviewDialog& dialog);
 
 } // namespace hv

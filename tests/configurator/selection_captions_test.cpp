@@ -261,3 +261,25 @@ TEST_F(SelectionTest, SchemeEAndLOfType23) {
     ASSERT_TRUE(model.chooseType(23));
     EXPECT_EQ(ctl(Control::Material).items, kScheme5);
 }
+
+// Leaving type 23 while "E Séma" or "L Séma" is chosen: the extra schemes go,
+// the material starts again at the first item (not "Alu", which would hide
+// most types), and the type chosen stays shown in the type list.
+TEST(SelectionSchemes, LeavingType23FromAnExtraSchemeKeepsTheNewTypeShown) {
+    for (int scheme : {3, 4}) {
+        for (int next : {50, 1, 5, 3}) {
+            SCOPED_TRACE(testing::Message() << "scheme " << scheme << ", then type " << next);
+            Dialog d;
+            d.open(23);
+            ASSERT_TRUE(d.model.clickItem(Control::Material, scheme));
+            ASSERT_TRUE(d.model.chooseType(next));
+            EXPECT_EQ(d.model.materialIndex(), 0);
+            EXPECT_EQ(d.ctl(Control::Material).items.size(), 3);
+            const ControlState& list = d.ctl(Control::TypeList);
+            ASSERT_GE(list.index, 0) << "the type list shows nothing";
+            EXPECT_EQ(d.model.typeListCodes().value(list.index), next);
+            EXPECT_EQ(list.text, d.model.typeName());
+            EXPECT_EQ(d.model.typeCode(), next);
+        }
+    }
+}

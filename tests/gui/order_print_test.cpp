@@ -151,8 +151,11 @@ TEST_F(OrderPrintGuiTest, OrderWindowPrintGoesToTheRememberedPrintersWithTheJour
     QTemporaryDir dir;
     ReportDefinition order("QRposszesit");
     ReportDefinition journal("TqrNaplo");
-    ReportPrinters::printerFor(order).setOutputFileName(dir.filePath("order.pdf"));
-    ReportPrinters::printerFor(journal).setOutputFileName(dir.filePath("journal.pdf"));
+    PrinterChoice toOrderPdf, toJournalPdf;
+    toOrderPdf.outputFileName = dir.filePath("order.pdf");
+    toJournalPdf.outputFileName = dir.filePath("journal.pdf");
+    ReportPrinters::remember(order.name(), toOrderPdf);
+    ReportPrinters::remember(journal.name(), toJournalPdf);
 
     ASSERT_TRUE(printOrder(ctx, 3, nullptr));
     const QString orderText = pdfText(dir.filePath("order.pdf"));

@@ -231,17 +231,15 @@ TEST_F(OrderWindow, AddingALineByTyping) {
     typeIntoEditor("nope");
     EXPECT_TRUE(prompter.messages().last().contains("nicht im Katalog")) << prompter.messages().join('|').toStdString();
     EXPECT_EQ(store().count("reszosszesit"), 0);
+    EXPECT_EQ(w->DBGridr->model()->rowCount(), 0) << "an unknown number cancels the new line";
 
-    w->DBGridr->edit(w->DBGridr->currentIndex());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
-    qobject_cast<QLineEdit*>(editor)->clear();
+    QTest::mouseClick(w->partialButtons.insert, Qt::LeftButton);
     typeIntoEditor("a"); // the order number ...
     typeIntoEditor("x"); // ... a quantity that is not a whole number ...
     EXPECT_TRUE(prompter.messages().last().startsWith("Die Menge muss eine ganze Zahl sein"));
     EXPECT_EQ(store().count("reszosszesit"), 0);
     w->DBGridr->edit(w->DBGridr->currentIndex());
-    editor = QApplication::focusWidget();
+    QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
     qobject_cast<QLineEdit*>(editor)->clear();
     typeIntoEditor("3"); // ... and a whole one
@@ -250,10 +248,29 @@ TEST_F(OrderWindow, AddingALineByTyping) {
     EXPECT_TRUE(w->BtnZusammen->isEnabled());
     EXPECT_EQ(w->panel(1)->text(), " Pr: 7,5 EUR");
 
+    // A number the list holds already: the message, and the new line is cancelled in both grids.
+    for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
+        if (g == OrderGrid::Order) {
+            order({{"B", 1}});
+            w->refreshView();
+        }
+        QTableView* v = g == OrderGrid::Partial ? w->DBGridr : w->DBGrido;
+        const int rows = v->model()->rowCount();
+        const int shown = int(prompter.messages().size());
+        QTest::mouseClick((g == OrderGrid::Partial ? w->partialButtons : w->orderButtons).insert, Qt::LeftButton);
+        EXPECT_EQ(v->model()->rowCount(), rows + 1);
+        typeIntoEditor(g == OrderGrid::Partial ? "a" : "b");
+        typeIntoEditor("5");
+        ASSERT_GT(prompter.messages().size(), shown);
+        EXPECT_TRUE(prompter.messages().last().contains("schon")) << prompter.messages().join('|').toStdString();
+        EXPECT_EQ(v->model()->rowCount(), rows) << "the unsaved line is cancelled";
+    }
+    EXPECT_EQ(partial(), (test::Lines{{"A", 3}}));
+    EXPECT_EQ(order(), (test::Lines{{"B", 1}}));
+
     // Änderung edits the current line's quantity in the order list.
-    order({{"B", 1}});
-    w->refreshView();
     w->DBGrido->setFocus();
+    w->DBGrido->setCurrentIndex(w->DBGrido->model()->index(0, 0));
     w->changeClick(OrderGrid::Order);
     editor = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));

@@ -1,11 +1,17 @@
 #include "platform/report/ReportLayout.h"
 #include "render/ReportPainter.h"
 #include "ui/ReportPreview.h"
+#include "platform/SettingsKey.h"
 #include "render/ReportTextMeasurer.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +20,7 @@
 #include <QTemporaryDir>
 #include "support/ExternalTools.h"
 #include "support/GuiApplication.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -176,22 +183,23 @@ TEST(ReportPdf, PainterPlacesMillimetresOnThePaper) {
 }
 
 TEST(ReportPdf, PrintingUsesTheRememberedPrinterAndItsOrientation) {
+    hvtest::TempConfig config; // the choice is written to the settings
     hvtest::ensureGuiApplication();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
     const ReportDefinition def = orderDefinition();
     ReportPrinters::forget(def.name());
-    QPrinter& printer = ReportPrinters::printerFor(def);
+    EXPECT_FALSE(ReportPrinters::has(def.name()));
+    EXPECT_EQ(ReportPrinters::makePrinter(def)->pageLayout().orientation(), QPageLayout::Portrait);
+    PrinterChoice choice;
+    choice.outputFileName = dir.filePath("printed.pdf");
+    choice.orientation = QPageLayout::Landscape;
+    ReportPrinters::remember(def.name(), choice);
     EXPECT_TRUE(ReportPrinters::has(def.name()));
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("printed.pdf"));
-    printer.setPageOrientation(QPageLayout::Landscape);
 
-    // The set-up is kept: asking again gives the same printer.
-    EXPECT_EQ(&ReportPrinters::printerFor(def), &printer);
-    const ReportPages landscape = layoutForPrinter(def, orderRows(3), orderOptions(), printer);
+    const auto printer = ReportPrinters::makePrinter(def);
+    const ReportPages landscape = layoutForPrinter(def, orderRows(3), orderOptions(), *printer);
     EXPECT_EQ(landscape.orientation, PageOrientation::Landscape);
     EXPECT_DOUBLE_EQ(landscape.pageWidthMm, 297.0);
 
@@ -202,6 +210,69 @@ TEST(ReportPdf, PrintingUsesTheRememberedPrinterAndItsOrientation) {
     EXPECT_TRUE(text.contains(QStringLiteral("Fensterband Größe 3")));
     ReportPrinters::forget(def.name());
     EXPECT_FALSE(ReportPrinters::has(def.name()));
+}
+
+// A print that fails (no printer, a folder that is not there) must not spoil
+// the next one: each print starts from a clean printer.
+TEST(ReportPdf, APrintAfterAFailedOneStillPrints) {
+    hvtest::TempConfig config; // the choice is written to the settings
+    hvtest::ensureGuiApplication();
+    QTemporaryDir dir;
+    const ReportDefinition def = orderDefinition();
+    PrinterChoice broken;
+    broken.outputFileName = dir.filePath("missing-folder/printed.pdf");
+    ReportPrinters::remember(def.name(), broken);
+    QString error;
+    EXPECT_FALSE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        PrinterChoice good;
+        good.outputFileName = dir.filePath(QLatin1String(name));
+        ReportPrinters::remember(def.name(), good);
+        EXPECT_TRUE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error)) << error.toStdString();
+        EXPECT_GT(QFileInfo(good.outputFileName).size(), 0) << name;
+    }
+    ReportPrinters::forget(def.name());
+}
+
+// The choice outlives the run: it is kept in the settings, not only in memory.
+TEST(ReportPdf, ThePrinterChoiceIsKeptInTheSettings) {
+    hvtest::TempConfig config; // the choice is written to the settings
+    hvtest::ensureGuiApplication();
+    const ReportDefinition def = orderDefinition();
+    PrinterChoice choice;
+    choice.outputFileName = QStringLiteral("/tmp/kept.pdf");
+    choice.orientation = QPageLayout::Landscape;
+    choice.copies = 2;
+    ReportPrinters::remember(def.name(), choice);
+    const auto key = SettingsKey::open(false, QStringLiteral("printers"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readString(def.name() + ".file").value_or(QString()), choice.outputFileName);
+    EXPECT_EQ(key->readInteger(def.name() + ".orientation").value_or(-1), 1);
+    EXPECT_EQ(key->readInteger(def.name() + ".copies").value_or(0), 2);
+    const auto printer = ReportPrinters::makePrinter(def);
+    EXPECT_EQ(printer->outputFileName(), choice.outputFileName);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    ReportPrinters::forget(def.name());
+    EXPECT_FALSE(SettingsKey::open(true, QStringLiteral("printers"))->valueExists(def.name() + ".file"));
+}
+
+// A preview opens large enough to read a line: most of the screen, fitted to the width.
+TEST(ReportPdf, PreviewOpensLargeAndFittedToWidth) {
+    hvtest::ensureGuiApplication();
+    QPrinter printer;
+    QPrintPreviewDialog dialog(&printer);
+    presentPreviewLarge(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(dialog.width(), std::min(800, screen.width()));
+    EXPECT_GE(dialog.height(), std::min(600, screen.height()));
+    dialog.close();
 }
 
 } // namespace

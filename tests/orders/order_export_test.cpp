@@ -548,14 +548,33 @@ TEST_F(ExportTest, CharacterOutsideTheCodePageStopsBeforeWriting) {
 TEST_F(ExportTest, FailuresOfTheStartedProgramsAreReported) {
     standardOrder();
     {
-        FakePrograms none; // neither Calc nor a desktop opener
-        run(0, openOffice());
-        EXPECT_EQ(prompter.messages().value(1), OrderExport::calcMissingMessage());
+        // Neither Calc nor a desktop opener: the files are written and the
+        // message says so and where they are, for both export programs.
+        FakePrograms none;
+        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(root + "text"));
+        for (const ExportOptions& options : {openOffice(), excel()}) {
+            prompter.clear();
+            const ExportResult r = run(0, options);
+            EXPECT_TRUE(r.textWritten);
+            EXPECT_FALSE(r.started);
+            const QString shown = prompter.messages().value(1);
+            EXPECT_EQ(shown, OrderExport::noSpreadsheetProgramMessage(QDir::cleanPath(root + "text")));
+            EXPECT_TRUE(shown.contains(folder)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QString::fromUtf8("Fehler beim Exportieren"))) << shown.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(xlsxPath()));
+    }
+    {
+        // The desktop names no program for workbooks, Calc is there: Calc opens the workbook.
+        FakePrograms fake;
+        fake.add("xdg-mime");
+        fake.add("xdg-open");
+        fake.add("localc");
         prompter.clear();
         const ExportResult r = run(0, excel());
-        EXPECT_TRUE(r.workbookWritten);
-        EXPECT_FALSE(r.started);
-        EXPECT_EQ(prompter.messages().value(1), OrderExport::failedMessage());
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(fake.started("xdg-open"));
+        EXPECT_EQ(fake.argumentsOf("localc"), QStringList{QFileInfo(xlsxPath()).absoluteFilePath()});
     }
     FakePrograms fake;
     fake.add("xdg-email", 3);

@@ -7,6 +7,7 @@
 #include "platform/SettingsKey.h"
 #include "platform/paradox/ParadoxWriter.h"
 #include "shell/RegistryValues.h"
+#include "shell/ProfileLoad.h"
 #include "shell/Startup.h"
 #include "support/TempDir.h"
 
@@ -269,11 +270,14 @@ TEST_F(StartupTest, ProfileDataSheetGoesIntoTheConverter) {
         const char* name;
         QList<int> sheet; // positions of profile 7's data sheet
         bool fehler;
+        QStringList actual; // the converter afterwards, as "Verwenden" of the settings leaves it
     };
+    // The data sheet is walked beside the converter, row by row: a gap is
+    // reported and the rows after it land one position early.
     const Case cases[] = {
-        {"complete", {1, 2, 3, 4}, false},
-        {"position missing", {1, 2, 4}, true},
-        {"extra position", {1, 2, 3, 4, 5}, true},
+        {"complete", {1, 2, 3, 4}, false, {"P7-1", "P7-2", "P7-3", "P7-4"}},
+        {"position missing", {1, 2, 4}, true, {"P7-1", "P7-2", "P7-4", "OLD"}},
+        {"extra position", {1, 2, 3, 4, 5}, true, {"P7-1", "P7-2", "P7-3", "P7-4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,11 +317,16 @@ TEST_F(StartupTest, ProfileDataSheetGoesIntoTheConverter) {
         QStringList actual;
         for (const Row& r : cx.dm->store().select("converter"))
             actual << r.value("ACTUAL").toString();
-        QStringList expected;
-        for (int pos : {1, 2, 3, 4})
-            expected << (c.sheet.contains(pos) ? QStringLiteral("P7-%1").arg(pos) : QStringLiteral("OLD"));
-        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(actual, c.actual);
         EXPECT_EQ(prompter.messages(), c.fehler ? QStringList{"Fehler!!"} : QStringList{});
+
+        // The settings' load of the same sheet gives the same converter.
+        cx.dm->store().db().exec("UPDATE converter SET ACTUAL = 'OLD'");
+        loadProfileIntoConverter(*cx.dm, 7, ProfileLoadMessages::settings());
+        QStringList again;
+        for (const Row& r : cx.dm->store().select("converter"))
+            again << r.value("ACTUAL").toString();
+        EXPECT_EQ(again, c.actual);
     }
 }
 

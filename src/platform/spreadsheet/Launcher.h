@@ -16,6 +16,10 @@ namespace hv {
 // could be started; callers that present a file stay silent about that.
 bool openWithDesktop(const QString& file);
 
+// Whether the desktop names a program for the file's type (xdg-mime on
+// Linux); nothing when it cannot tell, and the opener is simply tried.
+std::optional<bool> desktopHasProgramFor(const QString& file);
+
 struct ProgramCommand {
     QString program; // absolute path
     QStringList arguments;

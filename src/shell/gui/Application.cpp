@@ -7,6 +7,7 @@
 #include "render/NewDataSet.h"
 #include "shell/gui/FirstStart.h"
 #include "shell/gui/HelpFile.h"
+#include "shell/gui/QtTranslations.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/Tfrmnyito.h"
 #include "shell/gui/WindowSetup.h"
@@ -25,9 +26,8 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     // Qt takes the locale from the environment; numbers in files are always read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
-    QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    setUpApplicationIdentity();
+    installQtTranslations(storedDescriptionLanguage());
     QApplication::setDesktopFileName(QStringLiteral("org.viradadoz.Viradadoz"));
     QIcon icon;
     for (int n : {16, 24, 32, 48, 64, 128, 256})
