@@ -94,7 +94,7 @@ FilePresenter FilePresenter::none() {
 }
 
 bool FilePresenter::show(const QString& file, int columns) const {
-    if (program == 1)
+    if ((programSource ? programSource() : program) == 1)
         return calc && calc(file);
     return present && present(file, columns);
 }

@@ -33,6 +33,7 @@ QString fileOpenMessage();
 // tool start nothing.
 struct FilePresenter {
     int program = 0;
+    std::function<int()> programSource; // read at every show when set
     std::function<bool(const QString& file, int columns)> present;
     std::function<bool(const QString& file)> calc;
 
