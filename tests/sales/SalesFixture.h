@@ -1,19 +1,20 @@
 #pragma once
 
 #include "data/TDM.h"
-#include "orders/OrderCollection.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 #include "support/TempDataSet.h"
 
+#include <QDir>
 #include <QMap>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace hv::test {
 
-using Lines = QMap<QString, qint64>; // BSNR -> quantity
+using Lines = QMap<QString, int>; // BSNR -> Darab
 
-// An empty data set with a settings row and product group 1 (line 1).
+// An empty data set with a settings row, for the customer, discount and
+// stored-order services.
 struct SalesTest : ::testing::Test {
     hvtest::TempDataSet data;
     ScriptedPrompter prompter;
@@ -22,67 +23,74 @@ struct SalesTest : ::testing::Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(data.open(prompter));
         dm = &data.dm();
-        data.addSettingsRow({{"Kod", 1}, {"Arfolyam", 100.0}});
-        group(1, 1);
+        data.addSettingsRow({{"Kod", 1}, {"Arfolyam", 100.0}, {"Konv", true}});
     }
 
     Store& store() { return dm->store(); }
+    const ProgramFolders& folders() const { return data.folders(); }
+    QString root(const QString& rel) const { return folders().utvonal + rel; }
 
-    void group(int pg, std::optional<int> wg, double rab = 0) {
-        Row g;
-        g.set("PG", pg);
-        if (wg)
-            g.set("WG", *wg);
-        g.set("Neve", QStringLiteral("Gruppe %1").arg(pg));
-        store().insert("csoport", g);
+    void customer(const QString& code, const QString& name, const QString& tel = {}) {
+        Row r = Store::newRow(*findTable("vevo"));
+        r.set("Vevokod", code);
+        r.set("Vevonev", name);
+        if (!tel.isEmpty())
+            r.set("Tel", tel);
+        store().insert("vevo", r);
+    }
+    void group(int pg, double rab, const QString& alias = {}, const QString& name = {}) {
         Row r;
         r.set("PG", pg);
         r.set("Rab", rab);
-        r.set("alias", QString::number(pg));
+        r.set("alias", alias);
+        r.set("Neve", name);
         store().insert("rabat", r);
     }
-
-    struct Art {
-        QString bsnr;
-        std::optional<int> pe = 1, kpe = 1;
-        QString bsnr2;
-        int grupp = 1;
-        QString artikel, bezeichn, nemet, szerb;
-    };
-    void article(const Art& a) {
-        Row r;
-        r.set("BSNR", a.bsnr);
-        if (a.pe)
-            r.set("PE", *a.pe);
-        if (a.kpe)
-            r.set("Kpe", *a.kpe);
-        if (!a.bsnr2.isEmpty())
-            r.set("BSNR2", a.bsnr2);
-        r.set("Grupp", a.grupp);
-        r.set("PREIS", 2.0);
-        r.set("Epreis", 2.0);
-        r.set("Fpreis", 0.0);
-        r.set("Kpreis", 0.5);
-        r.set("ARTIKEL", a.artikel.isEmpty() ? "A-" + a.bsnr : a.artikel);
-        r.set("BEZEICHN", a.bezeichn.isEmpty() ? "Hu " + a.bsnr : a.bezeichn);
-        r.set("Nemet", a.nemet.isEmpty() ? "De " + a.bsnr : a.nemet);
-        r.set("Szerb", a.szerb.isEmpty() ? "Sr " + a.bsnr : a.szerb);
-        store().insert("arlista", r);
+    double rab(int pg) {
+        const auto r = store().findFirst("rabat", "PG", pg);
+        return r ? r->value("Rab").toDouble() : -1;
     }
-
-    Lines lines(const QString& table) {
-        Lines out;
-        for (const Row& r : store().select(table))
-            out.insert(r.value("BSNR").toString(), r.value(table == "manual" ? "Db" : "Darab").toLongLong());
-        return out;
+    void article(const QString& bsnr, const QString& bsnr2 = {}, double fpreis = 0) {
+        Row a;
+        a.set("BSNR", bsnr);
+        a.set("PE", 1);
+        a.set("PREIS", 2.5);
+        a.set("Kpreis", 0.1);
+        a.set("Grupp", 1);
+        a.set("Nemet", "Artikel " + bsnr);
+        a.set("BEZEICHN", "Cikk " + bsnr);
+        a.set("Fpreis", fpreis);
+        if (!bsnr2.isEmpty())
+            a.set("BSNR2", bsnr2);
+        store().insert("arlista", a);
     }
-    void put(const QString& table, const Lines& l) {
-        for (auto it = l.begin(); it != l.end(); ++it) {
+    double fpreis(const QString& bsnr) {
+        const auto r = store().findFirst("arlista", "BSNR", bsnr);
+        return r ? r->value("Fpreis").toDouble() : -1;
+    }
+    void put(const QString& table, const Lines& lines) {
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
             Row r;
             r.set("BSNR", it.key());
-            r.set(table == "manual" ? "Db" : "Darab", it.value());
+            r.set("Darab", it.value());
             store().insert(table, r);
         }
+    }
+    Lines read(const QString& table, const QString& where = {}, const QVariantList& binds = {}) {
+        Lines out;
+        for (const Row& r : store().select(table, where, binds))
+            out.insert(r.value("BSNR").toString(), r.value("Darab").toInt());
+        return out;
+    }
+    // A workbook of one sheet; the first row is written as it is given.
+    static void workbook(const QString& path, const QString& sheet, const QList<QVariantList>& rows) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WorkbookWriter w(path);
+        SheetWriter& s = w.addSheet(sheet);
+        for (int r = 0; r < rows.size(); ++r)
+            s.writeRow(r, rows[r]);
+        QString error;
+        ASSERT_TRUE(w.save(&error)) << error.toStdString();
     }
 };
 

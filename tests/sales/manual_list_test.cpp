@@ -1,4 +1,4 @@
-#include "SalesFixture.h"
+#include "ArticleFixture.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "sales/ManualList.h"
@@ -11,12 +11,12 @@ namespace hv::test {
 
 // The catalogue of these tests: own and carton numbers, a long number whose
 // last character changed, and a second product group and line.
-struct ManualTest : SalesTest {
+struct ManualTest : ArticleListTest {
     std::unique_ptr<ManualList> list;
     QString textDir;
 
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(SalesTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ArticleListTest::SetUp());
         group(7, 40);
         article({"SMALL10", 10, 50, "SMALL10K"});  // pack 10 < carton 50
         article({"SMALL10K", 50, 50});

@@ -1,16 +1,16 @@
-#include "SalesFixture.h"
+#include "ArticleFixture.h"
 #include "platform/SettingsKey.h"
 #include "sales/ArticleSearchModel.h"
 
 namespace hv::test {
 
-struct SearchTest : SalesTest {
+struct SearchTest : ArticleListTest {
     std::unique_ptr<ArticleSearchIndex> index;
     std::unique_ptr<ArticleSearchModel> model;
     std::unique_ptr<OrderCollection> orders;
 
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(SalesTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ArticleListTest::SetUp());
         group(44, 1);
         group(100, 1);
         article({"A100", 1, 1, "A100K", 1, "ZETA-1", "Zár", "Getriebe klein", "Brava"});

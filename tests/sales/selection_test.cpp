@@ -1,14 +1,14 @@
-#include "SalesFixture.h"
+#include "ArticleFixture.h"
 #include "orders/OrderPrintService.h"
 #include "sales/GroupSelection.h"
 
 namespace hv::test {
 
-struct SelectionTest : SalesTest {
+struct SelectionTest : ArticleListTest {
     std::unique_ptr<GroupSelection> sel;
 
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(SalesTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ArticleListTest::SetUp());
         group(12, 40);
         article({"1200001", 1, 1, {}, 12, "GAM 1", "Hajtómű", "Getriebe 1", "Mehanizam"});
         article({"1200002", 1, 1, {}, 12, "GAM 2", "Hajtómű", "Getriebe 2", "Mehanizam"});
