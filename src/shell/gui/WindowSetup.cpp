@@ -17,6 +17,7 @@
 #include "shell/gui/TFrmbeallit.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WireSales.h"
+#include "shell/gui/WireMasterdata.h"
 
 #include <QDate>
 #include <QDir>
@@ -185,6 +186,7 @@ void wireWindows(StartupEnvironment& env) {
     wireConfigurator(env, *w);
     wireOrders(env, *w);
     wireSales(env);
+    wireMasterdata(env);
     w->setParent(&env.main);
 }
 

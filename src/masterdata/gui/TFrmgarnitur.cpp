@@ -1,0 +1,80 @@
+#include "masterdata/gui/TFrmgarnitur.h"
+
+#include "data/TDM.h"
+#include "masterdata/MasterCodes.h"
+#include "masterdata/MasterReports.h"
+#include "ui/ReportPreview.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace hv {
+
+TFrmgarnitur::TFrmgarnitur(TDM& dm, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_prompter(prompter) {
+    setObjectName("TFrmgarnitur");
+    setWindowTitle(QStringLiteral("Garnitur drucken"));
+    Tip = new QComboBox(this);
+    Tip->setObjectName("Tip");
+    Material = new QComboBox(this);
+    Material->setObjectName("Material");
+    Material->addItems(printMaterialNames());
+    Bandseite = new QComboBox(this);
+    Bandseite->setObjectName("Bandseite");
+    Bandseite->addItems(printHingeNames());
+    Drucken = new QPushButton(QStringLiteral("Drucken"), this);
+    Drucken->setObjectName("Drucken");
+    Druckseite = new QPushButton(QStringLiteral("Druckseite"), this);
+    Druckseite->setObjectName("Druckseite");
+    Abrechen = new QPushButton(QStringLiteral("Abrechen"), this);
+    Abrechen->setObjectName("Abrechen");
+    Status = new QLabel(QStringLiteral("Garnitur drucken"), this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Tip"), this), 0, 0);
+    grid->addWidget(Tip, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Material"), this), 1, 0);
+    grid->addWidget(Material, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Bandseite"), this), 2, 0);
+    grid->addWidget(Bandseite, 2, 1, 1, 2);
+    grid->addWidget(Drucken, 3, 0);
+    grid->addWidget(Druckseite, 3, 1);
+    grid->addWidget(Abrechen, 3, 2);
+    grid->addWidget(Status, 4, 0, 1, 3);
+    connect(Tip, &QComboBox::activated, this,
+            [this](int i) { m_dm.postTarolo({{QStringLiteral("Kod"), Tip->itemData(i)}}); });
+    connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
+    connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
+    connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmgarnitur::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Tip->clear();
+    for (const Row& r : m_dm.store().select("tipus"))
+        Tip->addItem(r.value("Nemet").toString(), r.value("Tipuskod"));
+    Tip->setCurrentIndex(Tip->findData(m_dm.tarolo().value("Kod")));
+}
+
+int TFrmgarnitur::chooseSet() {
+    const int code = setCodeOf(m_dm.tarolo().value("Kod").toInt(), Bandseite->currentIndex(), Material->currentIndex());
+    m_dm.postTarolo({{QStringLiteral("Vezkod"), code}});
+    return code;
+}
+
+void TFrmgarnitur::print(bool preview) {
+    const int code = chooseSet();
+    const ReportDefinition def = buildSetReport();
+    const TableDataSource data = setReportData(m_dm, code, Material->currentText(), Bandseite->currentText());
+    const ReportLayoutOptions options = masterReportOptions();
+    if (preview) {
+        previewReport(this, def, data, options);
+        return;
+    }
+    QString error;
+    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
+        m_prompter.message(error, Prompter::Kind::Error);
+}
+
+} // namespace hv

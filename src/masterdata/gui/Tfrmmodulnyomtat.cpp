@@ -1,0 +1,70 @@
+#include "masterdata/gui/Tfrmmodulnyomtat.h"
+
+#include "data/TDM.h"
+#include "masterdata/MasterReports.h"
+#include "ui/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace hv {
+
+Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_prompter(prompter) {
+    setObjectName("Tfrmmodulnyomtat");
+    setWindowTitle(QStringLiteral("Modul drucken"));
+    ModuleBox = new QComboBox(this);
+    ModuleBox->setObjectName("ModuleBox");
+    Filter = new QCheckBox(QStringLiteral("Filter"), this);
+    Filter->setObjectName("Filter");
+    Drucken = new QPushButton(QStringLiteral("Drucken"), this);
+    Drucken->setObjectName("Drucken");
+    Druckseite = new QPushButton(QStringLiteral("Druckseite"), this);
+    Druckseite->setObjectName("Druckseite");
+    Abrechen = new QPushButton(QStringLiteral("Abrechen"), this);
+    Abrechen->setObjectName("Abrechen");
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(ModuleBox, 0, 0, 1, 2);
+    grid->addWidget(Filter, 0, 2);
+    grid->addWidget(Drucken, 1, 0);
+    grid->addWidget(Druckseite, 1, 1);
+    grid->addWidget(Abrechen, 1, 2);
+    connect(ModuleBox, &QComboBox::activated, this,
+            [this](int i) { m_dm.postTarolo({{QStringLiteral("Modulkod"), ModuleBox->itemData(i)}}); });
+    connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
+    connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
+    connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrmmodulnyomtat::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ModuleBox->clear();
+    for (const Row& r : m_dm.store().select("modulnev", {}, {}, {"Modulnev"}))
+        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
+    ModuleBox->setCurrentIndex(ModuleBox->findData(m_dm.tarolo().value("Modulkod")));
+    // The part rows follow the working record's module unless the link is taken off.
+    Filter->setChecked(true);
+}
+
+std::optional<QString> Tfrmmodulnyomtat::moduleFilter() const {
+    if (!Filter->isChecked())
+        return std::nullopt;
+    return m_dm.tarolo().value("Modulkod").toString();
+}
+
+void Tfrmmodulnyomtat::print(bool preview) {
+    const ReportDefinition def = buildModuleReport();
+    const TableDataSource data = moduleReportData(m_dm, moduleFilter());
+    const ReportLayoutOptions options = masterReportOptions();
+    if (preview) {
+        previewReport(this, def, data, options);
+        return;
+    }
+    QString error;
+    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
+        m_prompter.message(error, Prompter::Kind::Error);
+}
+
+} // namespace hv
