@@ -171,8 +171,10 @@ Result applyToCatalogue(TDM& dm) {
                 repo.update(a, fields);
                 ++r.updated;
             } else {
-                a[Art::Fpreis] = 0.0; // no fixed price: a blank one cannot be priced
-                QList<Art> insert{Art::BSNR, Art::Fpreis};
+                // A blank fixed or second price would make every order line of it fail.
+                a[Art::Fpreis] = 0.0;
+                a[Art::Epreis] = a[Art::PREIS];
+                QList<Art> insert{Art::BSNR, Art::Fpreis, Art::Epreis};
                 insert << fields;
                 rowids.insert(a.bsnr(), repo.insert(a, insert));
                 ++r.inserted;

@@ -18,6 +18,7 @@
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WireSales.h"
 #include "shell/gui/WireMasterdata.h"
+#include "shell/gui/WirePriceList.h"
 
 #include <QDate>
 #include <QDir>
@@ -187,6 +188,7 @@ void wireWindows(StartupEnvironment& env) {
     wireOrders(env, *w);
     wireSales(env);
     wireMasterdata(env);
+    wirePriceList(env);
     w->setParent(&env.main);
 }
 

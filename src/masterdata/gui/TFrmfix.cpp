@@ -1,0 +1,154 @@
+#include "masterdata/gui/TFrmfix.h"
+
+#include "data/TDM.h"
+#include "masterdata/FixedPrices.h"
+#include "masterdata/gui/ValueTableModel.h"
+#include "platform/NumberFormat.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace hv {
+
+static QPushButton* navButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+    setObjectName("TFrmfix");
+    setWindowTitle(QStringLiteral("Fix árak"));
+    grid = new QTableView(this);
+    grid->setObjectName("grid");
+    m_model = new ValueTableModel(grid);
+    m_model->setTitles({"BSNR", "Megnevezés", "Fix ár"});
+    const QChar dec = localeDecimalSeparator();
+    m_model->format = [dec](int column, const QVariant& v) -> QString {
+        if (column == 2 && v.isValid())
+            return QString::number(v.toDouble(), 'g', 15).replace('.', dec);
+        return v.toString();
+    };
+    m_model->setEditable({2}, [this, dec](int row, int, const QVariant& value) {
+        bool ok = false;
+        const double price = value.toString().trimmed().replace(dec, QChar('.')).toDouble(&ok);
+        if (!ok) {
+            m_dm.prompter().message(QStringLiteral("\"%1\" ist kein Preis.").arg(value.toString()),
+                                    Prompter::Kind::Warning);
+            return false;
+        }
+        // A price set to 0 stays in the list until it is filtered again.
+        return fixedprice::set(m_dm, m_model->rowValues(row).value(0).toString(), price);
+    });
+    grid->setModel(m_model);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setColumnWidth(1, 260);
+
+    navFirst = navButton(QStringLiteral("|<"), "navFirst", this);
+    navPrior = navButton(QStringLiteral("<"), "navPrior", this);
+    navNext = navButton(QStringLiteral(">"), "navNext", this);
+    navLast = navButton(QStringLiteral(">|"), "navLast", this);
+    navInsert = navButton(QStringLiteral("+"), "navInsert", this);
+    navDelete = navButton(QStringLiteral("-"), "navDelete", this);
+    navPost = navButton(QStringLiteral("\u2713"), "navPost", this);
+    navCancel = navButton(QStringLiteral("\u2717"), "navCancel", this);
+    btnBezar = navButton(QStringLiteral("Bezár"), "btnBezar", this);
+    auto* nav = new QHBoxLayout;
+    for (QPushButton* b : {navFirst, navPrior, navNext, navLast, navInsert, navDelete, navPost, navCancel})
+        nav->addWidget(b);
+    nav->addStretch();
+    nav->addWidget(btnBezar);
+    auto current = [this] { return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0; };
+    connect(navFirst, &QPushButton::clicked, this, [this] { goTo(0); });
+    connect(navPrior, &QPushButton::clicked, this, [this, current] { goTo(current() - 1); });
+    connect(navNext, &QPushButton::clicked, this, [this, current] { goTo(current() + 1); });
+    connect(navLast, &QPushButton::clicked, this, [this] { goTo(m_model->rowCount() - 1); });
+    connect(navInsert, &QPushButton::clicked, this, [this] {
+        Prompter& p = m_dm.prompter();
+        const auto bsnr = p.askText(QStringLiteral("BSNR"), QString());
+        if (!bsnr)
+            return;
+        const auto bsnr2 = p.askText(QStringLiteral("BSNR2"), QString());
+        if (!bsnr2)
+            return;
+        const auto price = p.askText(QStringLiteral("Fix ár"), QStringLiteral("0"));
+        if (!price)
+            return;
+        bool ok = false;
+        const double v = QString(*price).replace(',', '.').toDouble(&ok);
+        if (!ok) {
+            p.message(QStringLiteral("\"%1\" ist kein Preis.").arg(*price), Prompter::Kind::Warning);
+            return;
+        }
+        goTo(insertArticle(*bsnr, *bsnr2, v));
+    });
+    connect(navDelete, &QPushButton::clicked, this, [this, current] { deleteRow(current()); });
+    // Edits are written when they are committed; these two end or drop the open one.
+    connect(navPost, &QPushButton::clicked, this, [this] { grid->setFocus(); });
+    connect(navCancel, &QPushButton::clicked, this, [this] { reload(); });
+    connect(btnBezar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addLayout(nav);
+    resize(520, 420);
+}
+
+void TFrmfix::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TFrmfix::FormActivate() { reload(); }
+
+void TFrmfix::reload(qint64 keep) {
+    QList<QVariantList> rows;
+    QList<qint64> ids;
+    for (const auto& e : fixedprice::list(m_dm)) {
+        rows << QVariantList{e.bsnr, e.bezeichn, e.price};
+        ids << e.rowid;
+    }
+    m_model->setRows(rows, ids);
+    goTo(keep ? m_model->rowOfId(keep) : 0);
+}
+
+void TFrmfix::goTo(int row) {
+    if (m_model->rowCount() == 0 || row < 0)
+        return;
+    grid->setCurrentIndex(m_model->index(qMin(row, m_model->rowCount() - 1), 2));
+}
+
+int TFrmfix::insertArticle(const QString& bsnr, const QString& bsnr2, double price) {
+    Row r;
+    r.set("BSNR", bsnr.trimmed().toUpper());
+    r.set("BSNR2", bsnr2.trimmed().toUpper());
+    r.set("Fpreis", price);
+    // The window's cursor needs both order numbers.
+    if (r.isNull("BSNR") || bsnr.trimmed().isEmpty() || bsnr2.trimmed().isEmpty()) {
+        m_dm.prompter().message(QStringLiteral(" Bitte füllen Sie diese field aus!"), Prompter::Kind::Warning);
+        return -1;
+    }
+    if (!m_dm.post(QStringLiteral("Tblfix"), r))
+        return -1;
+    reload(r.rowid);
+    return m_model->rowOfId(r.rowid);
+}
+
+bool TFrmfix::deleteRow(int row) {
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    if (!m_dm.prompter().askOkCancel(QStringLiteral("Delete record?")))
+        return false;
+    if (!m_dm.deleteRow(QStringLiteral("Tblfix"), m_model->idAt(row)))
+        return false;
+    reload();
+    goTo(row);
+    return true;
+}
+
+} // namespace hv
