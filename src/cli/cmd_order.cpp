@@ -5,6 +5,7 @@
 #include "data/TableIO.h"
 #include "orders/FloppyTransfer.h"
 #include "orders/OrderCollection.h"
+#include "orders/StockCheck.h"
 #include "platform/NumberFormat.h"
 
 #include <QJsonArray>
@@ -58,9 +59,11 @@ QString listName(OrderGrid g) {
 // The lines as the grid shows them: stored fields, lookups, prices, then the
 // status bar's totals. Lines the catalogue cannot price are removed with the
 // message, as the window does.
-int show(Context& ctx, OrderCollection& oc, OrderGrid g) {
+int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false) {
     const DatasetDef* ds = findDataset(OrderCollection::datasetOf(g));
     const PricedLines lines = oc.lines(g);
+    // --stock: the lines whose article the stock cannot cover, before anything is booked.
+    const QHash<QString, StockShortage> shortages = withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
     const auto [euro, local] = oc.totalsTexts(lines.totals);
     const OrderSettings s = oc.settings();
     QStringList stored{"BSNR", "Darab"};
@@ -97,17 +100,40 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g) {
         arr.append(o);
         text << cells.join('\t');
     }
+    QJsonArray shortJson;
+    QStringList shortText;
+    for (const OrderLine& line : lines.lines) {
+        const auto it = shortages.find(line.bsnr);
+        if (it == shortages.end())
+            continue;
+        shortJson.append(QJsonObject{{"BSNR", it->bsnr},
+                                     {"needed", it->needed},
+                                     {"available", it->available},
+                                     {"missing", it->missing()}});
+        shortText << QStringLiteral("%1\tbenötigt %2\tverfügbar %3\tfehlt %4")
+                         .arg(it->bsnr)
+                         .arg(it->needed)
+                         .arg(it->available)
+                         .arg(it->missing());
+    }
     if (ctx.json) {
-        ctx.printJson({{"ok", true},
-                       {"list", g == OrderGrid::Partial ? "partial" : "order"},
-                       {"lines", arr},
-                       {"sumAr", lines.totals.ar},
-                       {"sumAr2", lines.totals.ar2},
-                       {"totals", QJsonArray{euro, local}}});
+        QJsonObject doc{{"ok", true},
+                        {"list", g == OrderGrid::Partial ? "partial" : "order"},
+                        {"lines", arr},
+                        {"sumAr", lines.totals.ar},
+                        {"sumAr2", lines.totals.ar2},
+                        {"totals", QJsonArray{euro, local}}};
+        if (withStock)
+            doc.insert("short", shortJson);
+        ctx.printJson(doc);
     } else {
         text << QString() << QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.size());
         if (!euro.isEmpty())
             text << euro << local;
+        if (withStock)
+            text << QString()
+                 << (shortText.isEmpty() ? QStringLiteral("Der Lagerbestand deckt alle Zeilen.")
+                                         : QStringLiteral("Nicht genug auf Lager:\n") + shortText.join('\n'));
         ctx.print(text.join('\n'));
     }
     return Ok;
@@ -245,7 +271,7 @@ int run(Context& ctx, const Args& a) {
     OrderCollection oc(*dm, ctx.prompter, dm->folders().utvonal);
     Store& store = dm->store();
     if (sub == "show")
-        return show(ctx, oc, gridOf(a));
+        return show(ctx, oc, gridOf(a), a.has("stock"));
     if (sub == "add")
         return add(ctx, oc, a);
     if (sub == "delete")
@@ -307,7 +333,7 @@ QStringList orderValueFlags() {
 }
 
 Registrar orderCmd({"order",
-                    "order show [--partial] | add BSNR QTY [--partial] | delete BSNR [--partial] | "
+                    "order show [--partial] [--stock] | add BSNR QTY [--partial] | delete BSNR [--partial] | "
                     "clear [--partial] [--no] | carton-exchange | carton-complete | "
                     "merge [WINDOW] [--activate] | activate [--type N] [--material I] [--opening I] [--article] | "
                     "exchange [--partial] [--profile N] [--type N] [--material I] [--opening I] | "

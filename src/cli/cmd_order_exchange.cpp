@@ -4,8 +4,7 @@
 #include "cli/CliOrder.h"
 #include "data/TDM.h"
 #include "orders/OrderSettings.h"
-#include "platform/SettingsKey.h"
-#include "shell/ProfileLoad.h"
+#include "orders/ProfileExchangeChoice.h"
 
 namespace hv::cli {
 
@@ -93,41 +92,34 @@ int exchange(Context& ctx, OrderCollection& oc, const Args& a) {
         return Usage;
     TDM& dm = oc.dm();
     const int target = a.has("partial") ? 1 : 2;
-    const int before = dm.tarolo().value(QStringLiteral("Profil")).toInt();
-    if (*profile >= 0 && *profile != before) {
+    ProfileExchangeChoice converter(oc);
+    converter.prepare(target, *choice, true);
+    if (*profile >= 0 && *profile != converter.chosen()) {
         if (*profile == 0 || !dm.store().findFirst(QStringLiteral("profilnev"), QStringLiteral("Sorsz"), *profile))
             return orderFail(ctx, QStringLiteral("Das Profil %1 gibt es nicht.").arg(*profile));
         if (!profileOffered(*profile, choice->material))
             return orderFail(ctx, QStringLiteral("Das Profil %1 wird für das Material %2 nicht angeboten.")
                                       .arg(*profile)
                                       .arg(choice->material));
-        if (!dm.postTarolo({{QStringLiteral("Profil"), *profile}}))
-            return orderFail(ctx);
-        if (auto key = SettingsKey::open(true))
-            key->writeInteger(QStringLiteral("profil"), *profile);
-        // A newly chosen profile brings its articles into the converter first.
-        if (!loadCurrentProfile(dm, ProfileLoadMessages::startup()).ok)
-            return orderFail(ctx);
+        converter.choose(*profile);
     }
-    const std::optional<int> exchanged = oc.exchangeManually(target, *choice);
-    if (!exchanged)
+    const std::optional<ProfileExchangeOutcome> done = converter.exchange();
+    if (!done)
         return orderFail(ctx);
-    const int profil = dm.tarolo().value(QStringLiteral("Profil")).toInt();
     const QString table = target == 2 ? QStringLiteral("osszesit") : QStringLiteral("reszosszesit");
     Store& store = dm.store();
-    const QString name = profileNameOf(dm, profil);
-    QString text = profil == 0 ? QStringLiteral("Kein Profil gewählt: nichts getauscht")
-                               : QStringLiteral("Profil %1 \"%2\": %3 Positionen mit eigenem Artikel getauscht")
-                                     .arg(profil)
-                                     .arg(name)
-                                     .arg(*exchanged);
+    QString text = done->profil == 0 ? QStringLiteral("Kein Profil gewählt: nichts getauscht")
+                                     : QStringLiteral("Profil %1 \"%2\": %3 Positionen mit eigenem Artikel getauscht")
+                                           .arg(done->profil)
+                                           .arg(done->name)
+                                           .arg(done->positions);
     text += QStringLiteral("\n%1:\n").arg(target == 2 ? QStringLiteral("Auftragsliste") : QStringLiteral("Teilsumme")) +
             quantitiesText(store, table);
     return orderDone(ctx, true, text,
                      {{"target", target},
-                      {"Profil", profil},
-                      {"profileName", name},
-                      {"positions", *exchanged},
+                      {"Profil", done->profil},
+                      {"profileName", done->name},
+                      {"positions", done->positions},
                       {"lines", quantitiesJson(store, table)}});
 }
 

@@ -32,12 +32,36 @@ QList<WoodPair> woodPairs(Store& store) {
     return out;
 }
 
+namespace {
+
+// A position not yet loaded has no number to exchange for; with "*" the
+// profile has no article there, and renaming the line to "*" would make the
+// price calculation drop it from the order.
+bool exchanges(const QuantityTable& lines, const ConverterPair& p) {
+    return !p.rehau.isEmpty() && !p.actual.isEmpty() && p.actual != QLatin1String("*") &&
+           lines.key(p.rehau) != lines.key(p.actual);
+}
+
+} // namespace
+
+QStringList missingProfileArticles(const QuantityTable& lines, const QList<ConverterPair>& pairs,
+                                   const std::function<bool(const QString&)>& inCatalogue) {
+    QStringList out;
+    for (const ConverterPair& p : pairs) {
+        if (!exchanges(lines, p) || !(lines.contains(p.rehau) || lines.contains(p.actual)))
+            continue;
+        const QString number = lines.key(p.actual);
+        if (!out.contains(number) && !inCatalogue(number))
+            out << number;
+    }
+    return out;
+}
+
 int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& pairs,
                               const std::function<void()>& afterEachPosition) {
     int exchanged = 0;
     for (const ConverterPair& p : pairs) {
-        // A position not yet loaded has no number to exchange for.
-        if (p.rehau.isEmpty() || p.actual.isEmpty() || lines.key(p.rehau) == lines.key(p.actual))
+        if (!exchanges(lines, p))
             continue;
         std::optional<qint64> remembered;
         if (lines.contains(p.actual)) {

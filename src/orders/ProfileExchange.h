@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace hv {
@@ -39,10 +40,16 @@ QList<WoodPair> woodPairs(Store& store);           // holz.DB
 // taken out with its quantity, the reference line gets the profile's number
 // and that quantity added; without a reference line the taken quantity comes
 // back as a line of its own. Positions with equal (or blank) numbers are
-// skipped. `afterEachPosition` runs after every exchanged position.
+// skipped, and so are those where the profile has no article ("*"). `afterEachPosition` runs after every exchanged position.
 // Runs inside the caller's transaction; returns the positions exchanged.
 int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& pairs,
                               const std::function<void()>& afterEachPosition = {});
+
+// Article numbers of the current profile that the exchange would bring into
+// the lines although the catalogue lacks them (positions the lines hold the
+// reference or the profile article of). Each number once, in position order.
+QStringList missingProfileArticles(const QuantityTable& lines, const QList<ConverterPair>& pairs,
+                                   const std::function<bool(const QString&)>& inCatalogue);
 
 // Replaces every line whose number is an `alt` of holz.DB by its `neu`.
 // Returns the lines replaced.

@@ -4,6 +4,8 @@
 #include "data/TDM.h"
 #include "platform/NumberFormat.h"
 
+#include <QColor>
+
 namespace hv {
 
 namespace {
@@ -81,6 +83,12 @@ void OrderGridModel::setLines(const PricedLines& lines) {
     m_lines = lines;
     m_pending.reset();
     endResetModel();
+}
+
+void OrderGridModel::setMarkedLines(const QHash<QString, QString>& tips) {
+    m_marked = tips;
+    if (!m_lines.lines.isEmpty() && !m_columns.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_lines.lines.size()) - 1, int(m_columns.size()) - 1));
 }
 
 void OrderGridModel::setDisplay(const QString& convertedMask, QChar decimal) {
@@ -166,6 +174,13 @@ QVariant OrderGridModel::data(const QModelIndex& index, int role) const {
         const bool numeric = c.kind == Kind::Calculated || isField(c.field, "Darab") || isField(c.field, "pe") ||
                              isField(c.field, "Kpe") || isField(c.field, "Keszet");
         return QVariant::fromValue(Qt::Alignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    if (!m_marked.isEmpty() && index.row() < m_lines.lines.size()) {
+        const auto mark = m_marked.find(m_lines.lines[index.row()].bsnr);
+        if (mark != m_marked.end() && role == Qt::BackgroundRole)
+            return QColor(255, 210, 200);
+        if (mark != m_marked.end() && role == Qt::ToolTipRole)
+            return *mark;
     }
     // Descriptions are often wider than their column: the whole text as a tip.
     if (role == Qt::ToolTipRole) {

@@ -4,6 +4,7 @@
 #include "orders/OrderCollection.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <optional>
 
 namespace hv {
@@ -42,6 +43,8 @@ public:
 
     void setLines(const PricedLines& lines);
     const PricedLines& lines() const { return m_lines; }
+    // Lines marked with a background and a tip (by BSNR), e.g. those short in stock.
+    void setMarkedLines(const QHash<QString, QString>& tips);
     // Display of converted prices and decimals.
     void setDisplay(const QString& convertedMask, QChar decimal);
 
@@ -84,6 +87,7 @@ private:
     QList<Column> m_columns;
     PricedLines m_lines;
     std::optional<Pending> m_pending;
+    QHash<QString, QString> m_marked;
     QString m_convertedMask = QStringLiteral("### ###");
     QChar m_decimal = QChar('.');
 };

@@ -37,13 +37,13 @@ struct CliOrder : ::testing::Test {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
-    void load(const QString& table, const QByteArray& csv) {
+    void load(const QString& table, const QByteArray& csv, bool append = false) {
         const QString path = config.file(table + ".csv");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(csv);
         f.close();
-        const CliRun r = cli({"load", table, path});
+        const CliRun r = cli(QStringList{"load", table, path} + (append ? QStringList{"--append"} : QStringList{}));
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
     QJsonObject lines(const QString& table) {
@@ -100,6 +100,7 @@ TEST_F(CliOrder, MergeJournalsTheDescribedWindowOnce) {
 
 TEST_F(CliOrder, ConverterExchangeOnTheOrderList) {
     load("converter", "Sorsz,REHAU,ACTUAL\n1,R1,P1\n2,S1,S1\n");
+    load("arlista", "BSNR,PE,Kpe,PREIS\nR1,1,1,1\nP1,1,1,1\nS1,1,1,1\n", true); // the profile's articles
     load("naplo", "Tpus,Profil\nA,Rehau\nB,--\n");
     struct Case {
         QByteArray before;

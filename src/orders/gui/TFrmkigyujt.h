@@ -63,6 +63,8 @@ public:
     // The profile converter for a manual exchange (target 1 partial summary,
     // 2 order list): the profile exchanged for, or nothing when left without exchanging.
     std::function<std::optional<QString>(int target, int material)> onProfileExchange;
+    // Lines to mark in a grid at every refresh (BSNR -> tip), e.g. those short in stock.
+    std::function<QHash<QString, QString>(OrderGrid)> lineMarks;
     // "Schließen" also closes the set selection dialog.
     std::function<void()> onCloseSelection;
 

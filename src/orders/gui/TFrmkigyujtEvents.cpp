@@ -59,6 +59,9 @@ void TFrmkigyujt::refreshView(bool withFocus) {
     const OrderView v = m_orders->refresh(withFocus);
     m_partialModel->setLines(v.partial);
     m_orderModel->setLines(v.order);
+    if (lineMarks)
+        for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order})
+            model(g)->setMarkedLines(lineMarks(g));
     // The current row stays selected.
     for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
         const int i = g == OrderGrid::Partial ? 0 : 1;

@@ -19,6 +19,7 @@
 #include "shell/gui/WireSales.h"
 #include "shell/gui/WireMasterdata.h"
 #include "shell/gui/WirePriceList.h"
+#include "shell/gui/WireProfilesStock.h"
 
 #include <QDate>
 #include <QDir>
@@ -189,6 +190,7 @@ void wireWindows(StartupEnvironment& env) {
     wireSales(env);
     wireMasterdata(env);
     wirePriceList(env);
+    wireProfilesStock(env);
     w->setParent(&env.main);
 }
 

@@ -1,0 +1,209 @@
+#include "orders/StockBooking.h"
+
+#include "data/Filters.h"
+#include "data/TDM.h"
+#include "orders/StockTable.h"
+#include "platform/Prompter.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace hv {
+
+namespace {
+
+struct OrderRow {
+    qint64 rowid = 0;
+    QString bsnr;
+    qint64 darab = 0;
+    QVariant keszet;
+};
+
+QList<OrderRow> orderRows(Store& store) {
+    QList<OrderRow> out;
+    for (const Row& r : store.select(QStringLiteral("osszesit"))) {
+        const QString bsnr = r.value(QStringLiteral("BSNR")).toString();
+        if (bsnr.isEmpty())
+            continue;
+        out.append({r.rowid, bsnr, r.value(QStringLiteral("Darab")).toLongLong(), r.value(QStringLiteral("Keszet"))});
+    }
+    return out;
+}
+
+void writeKeszet(Store& store, OrderRow& line, qint64 keszet) {
+    if (!line.keszet.isNull() && line.keszet.toLongLong() == keszet)
+        return;
+    Row r;
+    r.rowid = line.rowid;
+    r.set(QStringLiteral("Keszet"), keszet);
+    store.update(QStringLiteral("osszesit"), r);
+    line.keszet = keszet;
+}
+
+// A booking the program refuses; its text is shown and the transaction rolls back.
+struct Refusal : std::runtime_error {
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    QString message;
+};
+
+// Missing single pieces come from cartons: e cartons of c pieces each, as
+// many as cover the shortage and the stock holds.
+void openCartons(TDM& dm, StockTable& stock, const QList<OrderRow>& lines) {
+    for (const OrderRow& line : lines) {
+        const qint64 keszet = stock.darab(line.bsnr).value_or(0);
+        if (keszet >= line.darab)
+            continue;
+        const Article* a = dm.article(line.bsnr);
+        if (!a || a->PE.value_or(0) != 1 || a->BSNR2.isEmpty())
+            continue;
+        const auto d = stock.darab(a->BSNR2);
+        if (!d)
+            continue; // no stock row of the carton: the line stays as it is
+        const Article* carton = dm.article(a->BSNR2);
+        const qint64 c = carton ? carton->PE.value_or(0) : 0;
+        if (c <= 0)
+            continue; // a carton without a package quantity cannot be opened
+        const qint64 missing = line.darab - keszet;
+        const qint64 e = std::min((missing + c - 1) / c, *d);
+        if (e <= 0)
+            continue;
+        stock.setDarab(a->BSNR2, *d - e);
+        stock.setDarab(line.bsnr, stock.darab(line.bsnr).value_or(0) + c * e);
+    }
+}
+
+} // namespace
+
+Availability availabilityOf(int index) {
+    return index == 1 ? Availability::Available : index == 2 ? Availability::Missing : Availability::All;
+}
+
+StockBooking::StockBooking(TDM& dm, Prompter& prompter) : m_dm(dm), m_prompter(prompter) {}
+
+QString StockBooking::reportTitle(Availability a) {
+    switch (a) {
+    case Availability::Available: return QStringLiteral("Ver fügbar");
+    case Availability::Missing: return QStringLiteral("Fehlen");
+    case Availability::All: break;
+    }
+    return QStringLiteral("Lager-Bestand");
+}
+
+bool StockBooking::activate(StockMode mode) {
+    m_mode = mode;
+    m_deductEnabled = m_addEnabled = false;
+    Store& store = m_dm.store();
+    try {
+        Store::Transaction tx(store);
+        QList<OrderRow> lines = orderRows(store);
+        // Only catalogue articles are booked: a stray number would leave a stock row nobody can price.
+        QStringList unknown;
+        for (const OrderRow& l : lines)
+            if (!m_dm.article(l.bsnr))
+                unknown << l.bsnr;
+        if (!unknown.isEmpty())
+            throw Refusal(QStringLiteral("Diese Bestellnummern stehen nicht in der Preisliste:\n%1\n"
+                                         "Es wurde nichts gebucht.")
+                              .arg(unknown.join(QStringLiteral(", "))));
+        StockTable stock = StockTable::forOrderList(store);
+        for (OrderRow& l : lines) {
+            stock.ensure(l.bsnr, 0);
+            writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+        }
+        if (mode == StockMode::Commission) {
+            openCartons(m_dm, stock, lines);
+            for (OrderRow& l : lines)
+                writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+        }
+        tx.commit();
+    } catch (const Refusal& r) {
+        m_prompter.message(r.message, Prompter::Kind::Warning);
+        return false;
+    } catch (const StoreError& e) {
+        m_prompter.message(e.message(), Prompter::Kind::Error);
+        return false;
+    }
+    m_deductEnabled = m_addEnabled = true;
+    return true;
+}
+
+bool StockBooking::deduct() {
+    if (!m_deductEnabled)
+        return false;
+    if (!book(true))
+        return false;
+    m_deductEnabled = false;
+    return true;
+}
+
+bool StockBooking::add() {
+    if (!m_addEnabled)
+        return false;
+    if (!book(false))
+        return false;
+    m_addEnabled = false;
+    return true;
+}
+
+bool StockBooking::book(bool deducting) {
+    Store& store = m_dm.store();
+    try {
+        Store::Transaction tx(store);
+        QList<OrderRow> lines = orderRows(store);
+        StockTable stock = StockTable::forOrderList(store);
+        for (OrderRow& l : lines) {
+            stock.ensure(l.bsnr, 0); // a line added after the activation
+            const qint64 s = *stock.darab(l.bsnr);
+            qint64 result = 0;
+            if (deducting) {
+                result = l.darab < s ? s - l.darab : 0;
+            } else {
+                result = s + l.darab;
+                // A negative order line may not take more than the stock holds.
+                if (result < 0)
+                    throw Refusal(QStringLiteral("Der Bestand von %1 würde negativ (%2 + %3).\nEs wurde nichts gebucht.")
+                                      .arg(l.bsnr)
+                                      .arg(s)
+                                      .arg(l.darab));
+            }
+            stock.setDarab(l.bsnr, result);
+            writeKeszet(store, l, result);
+        }
+        tx.commit();
+    } catch (const Refusal& r) {
+        m_prompter.message(r.message, Prompter::Kind::Warning);
+        return false;
+    } catch (const StoreError& e) {
+        m_prompter.message(e.message(), Prompter::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+QList<StockLine> StockBooking::lines(Availability a) {
+    QList<StockLine> out;
+    Store& store = m_dm.store();
+    const StockTable stock = StockTable::forOrderList(store);
+    for (const OrderRow& r : orderRows(store)) {
+        const int keszet = r.keszet.toInt();
+        if (!Tblkeszlet2FilterRecord(keszet, int(r.darab), int(a)))
+            continue;
+        StockLine l;
+        l.rowid = r.rowid;
+        l.bsnr = r.bsnr;
+        l.darab = int(r.darab);
+        l.keszet = keszet;
+        if (const Article* art = m_dm.article(r.bsnr)) {
+            l.artikel = art->ARTIKEL;
+            l.megnevezes = art->BEZEICHN;
+            if (art->PE)
+                l.pe = *art->PE;
+        }
+        if (const auto s = stock.darab(r.bsnr))
+            l.stock = *s;
+        out.append(l);
+    }
+    return out;
+}
+
+} // namespace hv
