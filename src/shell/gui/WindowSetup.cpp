@@ -20,6 +20,7 @@
 #include "shell/gui/WireMasterdata.h"
 #include "shell/gui/WirePriceList.h"
 #include "shell/gui/WireProfilesStock.h"
+#include "shell/gui/WireManualSearch.h"
 
 #include <QDate>
 #include <QDir>
@@ -191,6 +192,7 @@ void wireWindows(StartupEnvironment& env) {
     wireMasterdata(env);
     wirePriceList(env);
     wireProfilesStock(env);
+    wireManualSearch(env);
     w->setParent(&env.main);
 }
 
