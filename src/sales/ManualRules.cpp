@@ -2,10 +2,6 @@
 
 namespace hv {
 
-QString shortenedOrderNumber(const QString& bsnr) {
-    return bsnr.size() > 7 ? bsnr.left(bsnr.size() - 1) : bsnr;
-}
-
 QString importNumber(const QString& unit, const QString& cellNumber, const ManualArticle& a) {
     // Blank pack sizes count as 0, as the old tables read them.
     const int pe = a.pe.value_or(0), kpe = a.kpe.value_or(0);

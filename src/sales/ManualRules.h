@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/OrderNumber.h"
 #include <QString>
 #include <functional>
 #include <optional>
 
 namespace hv {
-
-// An order number longer than 7 characters without its last character; shorter
-// ones unchanged. Old lists are matched against the current catalogue by it.
-QString shortenedOrderNumber(const QString& bsnr);
 
 // What the manual list needs of an article (blank numbers are empty).
 struct ManualArticle {

@@ -19,10 +19,6 @@ const QString kLines = QStringLiteral("rendeles");
 
 } // namespace
 
-QString shortenedOrderNumber(const QString& bsnr) {
-    return bsnr.size() > 7 ? bsnr.left(bsnr.size() - 1) : bsnr;
-}
-
 SavedOrders::SavedOrders(TDM& dm, Prompter& prompter) : m_dm(dm), m_prompter(prompter) {}
 
 void SavedOrders::setReopened(const StoredOrder& order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/OrderNumber.h"
 #include "data/Store.h"
 #include "platform/Aliases.h"
 #include "sales/SalesFiles.h"
@@ -25,9 +26,6 @@ struct StoredOrder {
     QDate date;
     bool prof = false;
 };
-
-// An order number without its last character when it is longer than 7 characters.
-QString shortenedOrderNumber(const QString& bsnr);
 
 // Stored orders: saving the order list under a customer (new or over the
 // reopened order), opening one into the partial summary with the customer's
