@@ -4,6 +4,8 @@
 #include "configurator/gui/Tfrmkival.h"
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
+#include "masterdata/gui/TPDlkarbantart.h"
+#include "sales/gui/TFrmrabat.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,4 +126,37 @@ TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
     EXPECT_EQ(journal[1].value("Szel").toInt(), 700);
     for (const QString& msg : prompter.messages())
         ADD_FAILURE() << msg.toStdString();
+}
+
+TEST(ProgramFlow, MaintenancePagesStandInOrderAndFixedPricesAreReachable) {
+    app();
+    hvtest::TempConfig cfg;
+    QTemporaryDir root;
+    qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
+    ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
+    ScriptedPrompter prompter;
+    AppContext ctx;
+    ctx.prompter = &prompter;
+    Startup startup(ctx, prompter);
+    ASSERT_TRUE(startup.deriveFolders());
+    TFrmdovudivov main(ctx, startup);
+    StartupEnvironment env{ctx, startup, main, prompter};
+    createEarlyWindows(env);
+    for (const QString& step : Startup::creationSteps())
+        if (step == QLatin1String("TDM"))
+            ASSERT_TRUE(startup.openDataModule());
+        else if (step != QLatin1String("HelpFile"))
+            createStartupWindow(step, env);
+    wireWindows(env);
+
+    auto* dlg = main.findChild<TPDlkarbantart*>();
+    ASSERT_TRUE(dlg);
+    QStringList pages;
+    for (int i = 0; i < dlg->Pages->count(); ++i)
+        pages << dlg->Pages->tabText(i);
+    EXPECT_EQ(pages, (QStringList{QString::fromUtf8("Típus"), "&Garnitur", "&Modul", QString::fromUtf8("&Törzsadat"),
+                                  QString::fromUtf8("Modul&név"), "Profil"}));
+    auto* rabat = main.findChild<TFrmrabat*>();
+    ASSERT_TRUE(rabat);
+    EXPECT_TRUE(rabat->onFixedPrices) << "the discount window reaches the fixed prices";
 }

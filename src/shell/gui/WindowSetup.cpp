@@ -21,6 +21,7 @@
 #include "shell/gui/WirePriceList.h"
 #include "shell/gui/WireProfilesStock.h"
 #include "shell/gui/WireManualSearch.h"
+#include "shell/gui/WireLinks.h"
 
 #include <QDate>
 #include <QDir>
@@ -193,6 +194,7 @@ void wireWindows(StartupEnvironment& env) {
     wirePriceList(env);
     wireProfilesStock(env);
     wireManualSearch(env);
+    wireLinks(env); // last: it ties together windows made above
     w->setParent(&env.main);
 }
 
