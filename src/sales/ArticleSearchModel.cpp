@@ -26,9 +26,12 @@ ArticleSearchModel::ArticleSearchModel(TDM& dm, ArticleSearchIndex& index) : m_d
 
 QString ArticleSearchModel::modeCaption(Mode m) {
     switch (m) {
-    case Mode::Bsnr: return QStringLiteral("BSNR");
-    case Mode::Artikel: return QStringLiteral("Artikel");
-    case Mode::Description: break;
+    case Mode::Bsnr:
+        return QStringLiteral("BSNR");
+    case Mode::Artikel:
+        return QStringLiteral("Artikel");
+    case Mode::Description:
+        break;
     }
     return QStringLiteral("Bezeichnung");
 }
@@ -42,9 +45,15 @@ void ArticleSearchModel::restoreMode(int fokus) {
 void ArticleSearchModel::chooseMode(Mode m) {
     m_mode = m;
     switch (m) {
-    case Mode::Bsnr: m_tabOrder = {Field::Bsnr, Field::Artikel, Field::Description}; break;
-    case Mode::Artikel: m_tabOrder = {Field::Artikel, Field::Bsnr, Field::Description}; break;
-    case Mode::Description: m_tabOrder = {Field::Description, Field::Bsnr, Field::Artikel}; break;
+    case Mode::Bsnr:
+        m_tabOrder = {Field::Bsnr, Field::Artikel, Field::Description};
+        break;
+    case Mode::Artikel:
+        m_tabOrder = {Field::Artikel, Field::Bsnr, Field::Description};
+        break;
+    case Mode::Description:
+        m_tabOrder = {Field::Description, Field::Bsnr, Field::Artikel};
+        break;
     }
     // A registry that cannot be written leaves the mode unsaved, without a message.
     if (auto key = SettingsKey::open(true)) {
@@ -147,7 +156,9 @@ void ArticleSearchModel::bsnrChanged(const QString& text) {
     search(bsnrText);
 }
 
-void ArticleSearchModel::leaveBsnrField() { m_rememberedArtikel = currentValue(QStringLiteral("ARTIKEL")); }
+void ArticleSearchModel::leaveBsnrField() {
+    m_rememberedArtikel = currentValue(QStringLiteral("ARTIKEL"));
+}
 
 void ArticleSearchModel::enterArtikelField() {
     m_focus = Field::Artikel;
@@ -205,9 +216,13 @@ QString ArticleSearchModel::currentValue(const QString& field) {
     return r ? r->value(field).toString() : QString();
 }
 
-int ArticleSearchModel::catalogueCount() { return m_index.count(); }
+int ArticleSearchModel::catalogueCount() {
+    return m_index.count();
+}
 
-QString ArticleSearchModel::countText() { return QStringLiteral(" Rekordok száma: %1").arg(catalogueCount()); }
+QString ArticleSearchModel::countText() {
+    return QStringLiteral(" Rekordok száma: %1").arg(catalogueCount());
+}
 
 QString ArticleSearchModel::currentText() {
     return QStringLiteral(" Aktuális rekord: %1").arg(rowCount() == 0 ? 0 : m_row + 1);

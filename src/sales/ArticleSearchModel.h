@@ -15,7 +15,7 @@ class TDM;
 
 // Colours of the code and description cells of an article in the price list.
 struct ArticleCellColours {
-    bool redText = false;            // group below 1
+    bool redText = false;              // group below 1
     std::optional<quint32> background; // 0xRRGGBB
 };
 ArticleCellColours articleCellColours(const std::optional<int>& group);
@@ -52,7 +52,7 @@ public:
     void prepareLine(OrderGrid target, bool insert, const QString& bsnr, const QString& artikel);
     Target target() const { return m_target; }
     bool insertChoiceEnabled() const { return m_target != Target::PriceOnly; } // "Einfügen"
-    bool insertBsnr2 = false; // "Einfügen" = "BSNR2"
+    bool insertBsnr2 = false;                                                  // "Einfügen" = "BSNR2"
 
     // ---- events ----
     void open(); // the window opens: fills the fields, orders and moves

@@ -1,35 +1,19 @@
 // The manual list, search and selection commands of viradadoz-cli on the demo data set.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliSales : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     QStringList bsnrs(const QJsonArray& a, const char* key = "bsnr") {
         QStringList out;
         for (const QJsonValue& v : a)
@@ -37,7 +21,7 @@ struct CliSales : ::testing::Test {
         return out;
     }
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(tool()).isExecutable()) << tool().toStdString();
+        ASSERT_TRUE(QFileInfo(hvtest::cliTool()).isExecutable()) << hvtest::cliTool().toStdString();
         const CliRun init = cli({"init", config.file("root"), "--demo"});
         ASSERT_EQ(init.code, 0) << init.err.toStdString();
     }
@@ -91,17 +75,17 @@ TEST_F(CliSales, SelectionValuesNeverChangeTheQuery) {
     const int total = all.json().value("count").toInt();
     EXPECT_GT(total, 100);
     for (const char* value : {"' OR 1=1 --", "x' OR 'a'='a", "\"; DROP TABLE arlista; --"}) {
-        const CliRun r = cli({"select", "--where", "artikel", "=", value, "--or", "--where", "bsnr", "like", value,
-                              "--json"});
+        const CliRun r =
+            cli({"select", "--where", "artikel", "=", value, "--or", "--where", "bsnr", "like", value, "--json"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.json().value("count").toInt(), 0) << value;
     }
     EXPECT_EQ(cli({"select", "--json"}).json().value("count").toInt(), total);
-    const QStringList b = bsnrs(cli({"select", "--where", "bsnr", "like", "2100%", "--and", "--where", "bsnr",
-                                     "<=", "2100003", "--json"})
-                                    .json()
-                                    .value("articles")
-                                    .toArray());
+    const QStringList b =
+        bsnrs(cli({"select", "--where", "bsnr", "like", "2100%", "--and", "--where", "bsnr", "<=", "2100003", "--json"})
+                  .json()
+                  .value("articles")
+                  .toArray());
     EXPECT_EQ(b, (QStringList{"2100001", "2100002", "2100003"}));
     EXPECT_EQ(cli({"select", "--where", "colour", "=", "x"}).code, 2);
     EXPECT_EQ(cli({"select", "--where", "bsnr", "=="}).code, 2);

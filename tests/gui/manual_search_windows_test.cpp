@@ -68,7 +68,9 @@ struct Program {
     Store& store() { return ctx.dm->store(); }
 };
 
-template <class W> W* modal() { return qobject_cast<W*>(QApplication::activeModalWidget()); }
+template <class W> W* modal() {
+    return qobject_cast<W*>(QApplication::activeModalWidget());
+}
 
 QString currentBsnr(TFrmkeres* w) {
     const QModelIndex i = w->Grid->currentIndex();

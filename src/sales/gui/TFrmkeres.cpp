@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "platform/NumberFormat.h"
 #include "sales/gui/PriceListModel.h"
+#include "sales/gui/SalesWidgets.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -19,8 +20,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace hv {
 
@@ -44,7 +45,9 @@ TFrmkeres::TFrmkeres(ArticleSearchModel& model, QWidget* parent) : QDialog(paren
     build();
 }
 
-QLineEdit* TFrmkeres::detail(const QString& field) const { return m_details.value(field); }
+QLineEdit* TFrmkeres::detail(const QString& field) const {
+    return m_details.value(field);
+}
 
 void TFrmkeres::build() {
     auto* root = new QVBoxLayout(this);
@@ -162,14 +165,7 @@ void TFrmkeres::build() {
     connect(BtnAbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(RbBsnr2, &QRadioButton::toggled, this, [this](bool on) { m_model.insertBsnr2 = on; });
 
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char* text : {" Árlista", "", ""}) {
-        auto* l = new QLabel(QString::fromUtf8(text), status);
-        m_panels << l;
-        status->addWidget(l, 1);
-    }
-    root->addWidget(status);
+    m_panels = addStatusPanels(root, this, {QStringLiteral(" Árlista"), QString(), QString()});
 
     // Search while typing.
     connect(EBsnr, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -196,9 +192,12 @@ void TFrmkeres::build() {
 
 QLineEdit* TFrmkeres::fieldEdit(ArticleSearchModel::Field f) const {
     switch (f) {
-    case ArticleSearchModel::Field::Bsnr: return EBsnr;
-    case ArticleSearchModel::Field::Artikel: return EArtikel;
-    case ArticleSearchModel::Field::Description: break;
+    case ArticleSearchModel::Field::Bsnr:
+        return EBsnr;
+    case ArticleSearchModel::Field::Artikel:
+        return EArtikel;
+    case ArticleSearchModel::Field::Description:
+        break;
     }
     return EBezeichnung;
 }

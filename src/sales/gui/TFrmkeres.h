@@ -47,7 +47,7 @@ public:
     QLineEdit* detail(const QString& field) const;
 
     // ---- events, public for tests ----
-    void takeClick();   // "Ja"
+    void takeClick(); // "Ja"
     void modeClick(ArticleSearchModel::Mode m);
     void syncFromModel(); // grid position, details and status after a model change
 
