@@ -16,6 +16,8 @@ const QStringList& ArticleSearchIndex::columns() {
     return c;
 }
 
+quint64 ArticleSearchIndex::generation() const { return m_store.generation(QStringLiteral("arlista")); }
+
 void ArticleSearchIndex::invalidate() {
     m_orders.clear();
     m_generation = ~0ull;

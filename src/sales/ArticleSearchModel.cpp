@@ -87,6 +87,7 @@ void ArticleSearchModel::open() {
     insertBsnr2 = false;
     m_containsOnly = false;
     m_filtered.clear();
+    ++m_layout;
     switch (m_mode) {
     case Mode::Artikel:
         orderBy(QStringLiteral("ARTIKEL"));
@@ -109,6 +110,7 @@ void ArticleSearchModel::orderBy(const QString& column) {
         return;
     const qint64 rowid = rowidAt(m_row);
     m_column = column;
+    ++m_layout;
     if (m_containsOnly)
         m_filtered.clear();
     const int pos = rowid ? m_index.positionOf(m_column, rowid) : -1;
@@ -118,6 +120,7 @@ void ArticleSearchModel::orderBy(const QString& column) {
 void ArticleSearchModel::search(const QString& text) {
     if (m_containsOnly) {
         m_filtered = m_index.containing(m_column, text);
+        ++m_layout;
         m_row = 0;
         return;
     }
@@ -132,6 +135,7 @@ void ArticleSearchModel::setContainsOnly(bool on) {
     const qint64 rowid = rowidAt(m_row);
     m_containsOnly = on;
     m_filtered.clear();
+    ++m_layout;
     if (on) {
         const QString& text = m_column == QLatin1String("BSNR")      ? bsnrText
                               : m_column == QLatin1String("ARTIKEL") ? artikelText

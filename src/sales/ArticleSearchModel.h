@@ -78,6 +78,9 @@ public:
     QString orderColumn() const { return m_column; }
     QString descriptionColumn() const; // of the description language
     int rowCount();
+    // Changes whenever the rows shown are others or in another order
+    // (not when only the current row moves), and after the catalogue changed.
+    quint64 layoutVersion() const { return m_layout + m_index.generation(); }
     int currentRow() const { return m_row; }
     qint64 rowidAt(int row);
     std::optional<Row> rowAt(int row);
@@ -107,6 +110,7 @@ private:
     int m_row = 0;
     bool m_containsOnly = false;
     QVector<int> m_filtered; // positions shown while m_containsOnly
+    quint64 m_layout = 0;
 };
 
 } // namespace hv

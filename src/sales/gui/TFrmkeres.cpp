@@ -118,7 +118,9 @@ void TFrmkeres::build() {
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
+    Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->resizeSection(2, 260);
     root->addWidget(Grid, 1);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
@@ -256,7 +258,10 @@ void TFrmkeres::syncFromModel() {
         EBsnr->setText(m_model.bsnrText);
     if (EArtikel->text() != m_model.artikelText)
         EArtikel->setText(m_model.artikelText);
-    m_grid->reload();
+    if (m_model.layoutVersion() != m_shownLayout || m_grid->rowCount() != m_model.rowCount()) {
+        m_grid->reload();
+        m_shownLayout = m_model.layoutVersion();
+    }
     if (m_model.rowCount() > 0) {
         const QModelIndex idx = m_grid->index(m_model.currentRow(), 0);
         Grid->setCurrentIndex(idx);

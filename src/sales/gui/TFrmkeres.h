@@ -65,6 +65,7 @@ private:
     QList<QLabel*> m_panels;
     QHash<QString, QLineEdit*> m_details;
     bool m_syncing = false;
+    quint64 m_shownLayout = ~0ull;
 };
 
 } // namespace hv

@@ -161,6 +161,10 @@ void TFrmmanual::build() {
         if (on)
             filterChoice(true);
     });
+    RbKod->setChecked(true);
+    RbPlus->setChecked(true);
+    RbPG->setChecked(true);
+    filterChoice(false);
     CbRuvo = new QCheckBox(QStringLiteral("Ruvo TS átalak."), this);
     right->addWidget(CbRuvo);
 
@@ -206,10 +210,6 @@ void TFrmmanual::FormShow() {
     BtnImport->setEnabled(true);
     BtnMasolas->setEnabled(true);
     m_progressPanel->hide();
-    RbKod->setChecked(true);
-    RbPlus->setChecked(true);
-    RbPG->setChecked(true);
-    filterChoice(false);
     m_list.clearErrorList();
     showErrors();
     showCount();

@@ -203,8 +203,10 @@ void TFrmsql::selectClick() {
     BtnDrucken->setEnabled(true);
     BtnDruckseite->setEnabled(true);
     const auto result = m_selection->select(conditions(), logics());
-    if (!result)
-        return; // the grid stays as it was, with its counts
+    if (!result) {
+        m_model->setArticles({}); // the grid stays empty, the counts as they were
+        return;
+    }
     m_model->setArticles(*result);
     m_panels[0]->setText(QStringLiteral("Record menge: %1").arg(result->size()));
     m_panels[1]->setText(GroupSelection::countText(int(result->size())));
