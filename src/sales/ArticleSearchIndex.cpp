@@ -16,7 +16,9 @@ const QStringList& ArticleSearchIndex::columns() {
     return c;
 }
 
-quint64 ArticleSearchIndex::generation() const { return m_store.generation(QStringLiteral("arlista")); }
+quint64 ArticleSearchIndex::generation() const {
+    return m_store.generation(QStringLiteral("arlista"));
+}
 
 void ArticleSearchIndex::invalidate() {
     m_orders.clear();

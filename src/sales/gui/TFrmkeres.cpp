@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -238,7 +239,11 @@ void TFrmkeres::showEvent(QShowEvent* e) {
 }
 
 bool TFrmkeres::eventFilter(QObject* watched, QEvent* e) {
-    if (!m_syncing && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    // Only moves between the controls count, as entering and leaving a field did;
+    // switching to another window and back does not.
+    const auto* fe = dynamic_cast<QFocusEvent*>(e);
+    const bool fromControl = fe && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
+    if (!m_syncing && fromControl) {
         const bool in = e->type() == QEvent::FocusIn;
         if (watched == EBsnr)
             in ? m_model.enterBsnrField() : m_model.leaveBsnrField();
