@@ -1,4 +1,5 @@
 // The manual list, search and selection commands of viradadoz-cli on the demo data set.
+#include "platform/spreadsheet/WorkbookWriter.h"
 #include "support/CliTool.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,29 @@ TEST_F(CliSales, ManualListAddAndCopy) {
     EXPECT_EQ(minus.json().value("partial").toObject().value("2100001").toInt(), -3);
     EXPECT_EQ(cli({"manual", "copy", "--group", "9999", "--json"}).json().value("copied").toInt(), 0);
     EXPECT_EQ(cli({"manual", "copy", "--unit", "gallon"}).code, 2);
+}
+
+TEST_F(CliSales, ManualWorkbookImportAndPieceConversion) {
+    // 2100001 and SK00001P as the demo catalogue has them: pack 1, carton 1 and pack 1, carton 50.
+    const QString book = config.file("liste.xlsx");
+    hv::WorkbookWriter w(book);
+    hv::SheetWriter& s = w.addSheet("Tabelle1");
+    s.writeRow(0, {"BSNR", "Db", "Egység"});
+    s.writeRow(1, {"2100001", 4, "DB"});
+    s.writeRow(2, {"SK00001P", 120, ""});
+    s.writeRow(3, {"NOSUCH99", 1, ""});
+    ASSERT_TRUE(w.save());
+    ASSERT_EQ(cli({"manual", "clear"}).code, 0);
+    ASSERT_EQ(cli({"order", "clear", "--partial"}).code, 0);
+    const CliRun imported = cli({"manual", "import", book, "--json"});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.json().value("count").toInt(), 2);
+    EXPECT_EQ(imported.json().value("errors").toArray(), QJsonArray{"NOSUCH99"});
+    const CliRun copied = cli({"manual", "copy", "--unit", "piece", "--json"});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    const QJsonObject partial = copied.json().value("partial").toObject();
+    EXPECT_EQ(partial.value("SK00001P").toInt(), 120); // pack 1 < carton 50: packs of its own number
+    EXPECT_FALSE(partial.contains("2100001")) << "pack 1 = carton 1 and no carton number: not copied";
 }
 
 TEST_F(CliSales, SearchByEachField) {

@@ -132,7 +132,7 @@ TEST(ManualSearchWindows, OrderWindowChoosesALinesArticle) {
         EXPECT_TRUE(w->RbBsnr2->isEnabled());
         w->modeClick(ArticleSearchModel::Mode::Bsnr);
         QTest::keyClicks(w->EBsnr, "2100002");
-        w->BtnJa->click();
+        QTest::keyClick(w->EBsnr, Qt::Key_Return); // "Ja" is the default button
         chosen = true;
     });
     orders->insertClick(OrderGrid::Partial);
