@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,8 +108,7 @@ void TFrmmanual::build() {
     navButton(QStringLiteral(">|"), QStringLiteral("Letzter"), [this, moveTo] { moveTo(m_model->rowCount() - 1); });
     navButton(QStringLiteral("−"), QStringLiteral("Löschen"), [this] {
         const qint64 rowid = m_model->rowidAt(Grid->currentIndex().row());
-        if (!rowid ||
-            QMessageBox::question(this, windowTitle(), QStringLiteral("Datensatz löschen?")) != QMessageBox::Yes)
+        if (!rowid || !m_prompter->askYesNo(QStringLiteral("Datensatz löschen?")))
             return;
         if (m_list.deleteLine(rowid)) {
             m_model->reload();
