@@ -57,14 +57,18 @@ void typeInto(benchmark::State& state, bool contains) {
         }
         keystrokes += typed.size();
     }
-    state.counters["per_keystroke"] = benchmark::Counter(double(keystrokes), benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
+    state.counters["per_keystroke"] =
+        benchmark::Counter(double(keystrokes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SearchNearestPerKeystroke(benchmark::State& state) { typeInto(state, false); }
+void BM_SearchNearestPerKeystroke(benchmark::State& state) {
+    typeInto(state, false);
+}
 BENCHMARK(BM_SearchNearestPerKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_SearchContainsPerKeystroke(benchmark::State& state) { typeInto(state, true); }
+void BM_SearchContainsPerKeystroke(benchmark::State& state) {
+    typeInto(state, true);
+}
 BENCHMARK(BM_SearchContainsPerKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Entering a field whose order is not built yet (first use, or after the catalogue changed).

@@ -26,11 +26,16 @@ int list(Context& ctx, ManualList& m) {
     const auto opt = [](const std::optional<int>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
     const auto optText = [](const std::optional<int>& v) { return v ? QString::number(*v) : QString(); };
     for (const ManualLine& l : lines) {
-        arr.append(QJsonObject{{"BSNR", l.bsnr},   {"Db", jsonValue(l.db)}, {"Megnevezes", l.description},
-                               {"pe", opt(l.pe)},  {"Kpe", opt(l.kpe)},     {"BSNR2", l.bsnr2},
-                               {"PG", opt(l.pg)},  {"wg", opt(l.wg)}});
-        text << QStringList{l.bsnr,     valueText(l.db), l.description, optText(l.pe), optText(l.kpe),
-                            l.bsnr2,    optText(l.pg),   optText(l.wg)}
+        arr.append(QJsonObject{{"BSNR", l.bsnr},
+                               {"Db", jsonValue(l.db)},
+                               {"Megnevezes", l.description},
+                               {"pe", opt(l.pe)},
+                               {"Kpe", opt(l.kpe)},
+                               {"BSNR2", l.bsnr2},
+                               {"PG", opt(l.pg)},
+                               {"wg", opt(l.wg)}});
+        text << QStringList{l.bsnr,         valueText(l.db), l.description, optText(l.pe),
+                            optText(l.kpe), l.bsnr2,         optText(l.pg), optText(l.wg)}
                     .join('\t');
     }
     if (ctx.json) {
@@ -78,7 +83,7 @@ int copy(Context& ctx, ManualList& m, const Args& a) {
         if (!ok)
             return usage();
         o.filter = QLatin1String(flag) == QLatin1String("line") ? ManualCopyOptions::Filter::Line
-                                                                 : ManualCopyOptions::Filter::Group;
+                                                                : ManualCopyOptions::Filter::Group;
     }
     o.subtract = a.has("subtract");
     o.ruvo = a.has("ruvo");

@@ -27,7 +27,8 @@ int run(Context& ctx, const Args& a) {
     const QString by = a.value("by", QStringLiteral("bsnr"));
     bool ok = true;
     const int limit = a.has("limit") ? a.value("limit").toInt(&ok) : 20;
-    if (!ok || limit < 0 || (by != QLatin1String("bsnr") && by != QLatin1String("artikel") && by != QLatin1String("text")))
+    if (!ok || limit < 0 ||
+        (by != QLatin1String("bsnr") && by != QLatin1String("artikel") && by != QLatin1String("text")))
         return usage();
     auto dm = openData(ctx);
     if (!dm)
@@ -70,8 +71,10 @@ int run(Context& ctx, const Args& a) {
                                         {"PREIS", jsonValue(r->value("PREIS"))},
                                         {"ar", jsonValue(ar)},
                                         {"WG", jsonValue(kod)}});
-                rowsText << QStringList{valueText(r->value("BSNR")), valueText(r->value("ARTIKEL")),
-                                        valueText(r->value(desc)), valueText(r->value("PE")),
+                rowsText << QStringList{valueText(r->value("BSNR")),
+                                        valueText(r->value("ARTIKEL")),
+                                        valueText(r->value(desc)),
+                                        valueText(r->value("PE")),
                                         valueText(r->value("PREIS")),
                                         ar.isNull() ? QString() : formatNumber(ar.toDouble(), "### ### ###"),
                                         valueText(kod)}

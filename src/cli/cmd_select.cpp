@@ -139,8 +139,8 @@ int run(Context& ctx, const Args&) {
                                 {"szerb", s.szerb},
                                 {"grupp", jsonValue(s.grupp)},
                                 {"wg", jsonValue(s.wg)}});
-        text << QStringList{s.bsnr, s.artikel, s.nemet, s.bezeichn, s.szerb, valueText(s.grupp), valueText(s.wg)}
-                    .join('\t');
+        text << QStringList{s.bsnr, s.artikel, s.nemet, s.bezeichn, s.szerb, valueText(s.grupp), valueText(s.wg)}.join(
+            '\t');
     }
     if (ctx.json) {
         ctx.printJson({{"ok", true}, {"count", int(result->size())}, {"articles", rows}});

@@ -16,6 +16,10 @@ const QStringList& ArticleSearchIndex::columns() {
     return c;
 }
 
+quint64 ArticleSearchIndex::generation() const {
+    return m_store.generation(QStringLiteral("arlista"));
+}
+
 void ArticleSearchIndex::invalidate() {
     m_orders.clear();
     m_generation = ~0ull;
@@ -32,7 +36,8 @@ ArticleSearchIndex::Order& ArticleSearchIndex::order(const QString& column) {
         if (c.compare(column, Qt::CaseInsensitive) == 0)
             col = c;
     if (col.isEmpty())
-        throw StoreError(OtherError, QStringLiteral("Unbekannte Suchspalte: %1").arg(column), QStringLiteral("arlista"));
+        throw StoreError(OtherError, QStringLiteral("Unbekannte Suchspalte: %1").arg(column),
+                         QStringLiteral("arlista"));
     auto it = m_orders.find(col);
     if (it != m_orders.end())
         return *it;
@@ -67,9 +72,13 @@ ArticleSearchIndex::Order& ArticleSearchIndex::order(const QString& column) {
     return *m_orders.insert(col, std::move(o));
 }
 
-int ArticleSearchIndex::count() { return int(rowids(QStringLiteral("BSNR")).size()); }
+int ArticleSearchIndex::count() {
+    return int(rowids(QStringLiteral("BSNR")).size());
+}
 
-const QVector<qint64>& ArticleSearchIndex::rowids(const QString& column) { return order(column).rowids; }
+const QVector<qint64>& ArticleSearchIndex::rowids(const QString& column) {
+    return order(column).rowids;
+}
 
 int ArticleSearchIndex::positionOf(const QString& column, qint64 rowid) {
     return order(column).positions.value(rowid, -1);

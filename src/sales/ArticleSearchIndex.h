@@ -36,6 +36,9 @@ public:
     // at most `limit` of them when limit > 0.
     QVector<int> containing(const QString& column, const QString& text, int limit = 0);
 
+    // The catalogue's change count as the store reports it.
+    quint64 generation() const;
+
     // Forgets every order (the next use reads the catalogue again).
     void invalidate();
 

@@ -26,9 +26,12 @@ ArticleSearchModel::ArticleSearchModel(TDM& dm, ArticleSearchIndex& index) : m_d
 
 QString ArticleSearchModel::modeCaption(Mode m) {
     switch (m) {
-    case Mode::Bsnr: return QStringLiteral("BSNR");
-    case Mode::Artikel: return QStringLiteral("Artikel");
-    case Mode::Description: break;
+    case Mode::Bsnr:
+        return QStringLiteral("BSNR");
+    case Mode::Artikel:
+        return QStringLiteral("Artikel");
+    case Mode::Description:
+        break;
     }
     return QStringLiteral("Bezeichnung");
 }
@@ -42,9 +45,15 @@ void ArticleSearchModel::restoreMode(int fokus) {
 void ArticleSearchModel::chooseMode(Mode m) {
     m_mode = m;
     switch (m) {
-    case Mode::Bsnr: m_tabOrder = {Field::Bsnr, Field::Artikel, Field::Description}; break;
-    case Mode::Artikel: m_tabOrder = {Field::Artikel, Field::Bsnr, Field::Description}; break;
-    case Mode::Description: m_tabOrder = {Field::Description, Field::Bsnr, Field::Artikel}; break;
+    case Mode::Bsnr:
+        m_tabOrder = {Field::Bsnr, Field::Artikel, Field::Description};
+        break;
+    case Mode::Artikel:
+        m_tabOrder = {Field::Artikel, Field::Bsnr, Field::Description};
+        break;
+    case Mode::Description:
+        m_tabOrder = {Field::Description, Field::Bsnr, Field::Artikel};
+        break;
     }
     // A registry that cannot be written leaves the mode unsaved, without a message.
     if (auto key = SettingsKey::open(true)) {
@@ -78,6 +87,7 @@ void ArticleSearchModel::open() {
     insertBsnr2 = false;
     m_containsOnly = false;
     m_filtered.clear();
+    ++m_layout;
     switch (m_mode) {
     case Mode::Artikel:
         orderBy(QStringLiteral("ARTIKEL"));
@@ -100,6 +110,7 @@ void ArticleSearchModel::orderBy(const QString& column) {
         return;
     const qint64 rowid = rowidAt(m_row);
     m_column = column;
+    ++m_layout;
     if (m_containsOnly)
         m_filtered.clear();
     const int pos = rowid ? m_index.positionOf(m_column, rowid) : -1;
@@ -109,6 +120,7 @@ void ArticleSearchModel::orderBy(const QString& column) {
 void ArticleSearchModel::search(const QString& text) {
     if (m_containsOnly) {
         m_filtered = m_index.containing(m_column, text);
+        ++m_layout;
         m_row = 0;
         return;
     }
@@ -123,6 +135,7 @@ void ArticleSearchModel::setContainsOnly(bool on) {
     const qint64 rowid = rowidAt(m_row);
     m_containsOnly = on;
     m_filtered.clear();
+    ++m_layout;
     if (on) {
         const QString& text = m_column == QLatin1String("BSNR")      ? bsnrText
                               : m_column == QLatin1String("ARTIKEL") ? artikelText
@@ -147,7 +160,9 @@ void ArticleSearchModel::bsnrChanged(const QString& text) {
     search(bsnrText);
 }
 
-void ArticleSearchModel::leaveBsnrField() { m_rememberedArtikel = currentValue(QStringLiteral("ARTIKEL")); }
+void ArticleSearchModel::leaveBsnrField() {
+    m_rememberedArtikel = currentValue(QStringLiteral("ARTIKEL"));
+}
 
 void ArticleSearchModel::enterArtikelField() {
     m_focus = Field::Artikel;
@@ -205,9 +220,13 @@ QString ArticleSearchModel::currentValue(const QString& field) {
     return r ? r->value(field).toString() : QString();
 }
 
-int ArticleSearchModel::catalogueCount() { return m_index.count(); }
+int ArticleSearchModel::catalogueCount() {
+    return m_index.count();
+}
 
-QString ArticleSearchModel::countText() { return QStringLiteral(" Rekordok száma: %1").arg(catalogueCount()); }
+QString ArticleSearchModel::countText() {
+    return QStringLiteral(" Rekordok száma: %1").arg(catalogueCount());
+}
 
 QString ArticleSearchModel::currentText() {
     return QStringLiteral(" Aktuális rekord: %1").arg(rowCount() == 0 ? 0 : m_row + 1);

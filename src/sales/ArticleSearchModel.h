@@ -15,7 +15,7 @@ class TDM;
 
 // Colours of the code and description cells of an article in the price list.
 struct ArticleCellColours {
-    bool redText = false;            // group below 1
+    bool redText = false;              // group below 1
     std::optional<quint32> background; // 0xRRGGBB
 };
 ArticleCellColours articleCellColours(const std::optional<int>& group);
@@ -52,7 +52,7 @@ public:
     void prepareLine(OrderGrid target, bool insert, const QString& bsnr, const QString& artikel);
     Target target() const { return m_target; }
     bool insertChoiceEnabled() const { return m_target != Target::PriceOnly; } // "Einfügen"
-    bool insertBsnr2 = false; // "Einfügen" = "BSNR2"
+    bool insertBsnr2 = false;                                                  // "Einfügen" = "BSNR2"
 
     // ---- events ----
     void open(); // the window opens: fills the fields, orders and moves
@@ -78,6 +78,9 @@ public:
     QString orderColumn() const { return m_column; }
     QString descriptionColumn() const; // of the description language
     int rowCount();
+    // Changes whenever the rows shown are others or in another order
+    // (not when only the current row moves), and after the catalogue changed.
+    quint64 layoutVersion() const { return m_layout + m_index.generation(); }
     int currentRow() const { return m_row; }
     qint64 rowidAt(int row);
     std::optional<Row> rowAt(int row);
@@ -107,6 +110,7 @@ private:
     int m_row = 0;
     bool m_containsOnly = false;
     QVector<int> m_filtered; // positions shown while m_containsOnly
+    quint64 m_layout = 0;
 };
 
 } // namespace hv

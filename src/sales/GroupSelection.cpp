@@ -36,12 +36,23 @@ QString globPattern(const QString& like) {
     out.reserve(like.size() + 8);
     for (const QChar ch : like) {
         switch (ch.unicode()) {
-        case '%': out += QLatin1Char('*'); break;
-        case '_': out += QLatin1Char('?'); break;
-        case '*': out += QStringLiteral("[*]"); break;
-        case '?': out += QStringLiteral("[?]"); break;
-        case '[': out += QStringLiteral("[[]"); break;
-        default: out += ch;
+        case '%':
+            out += QLatin1Char('*');
+            break;
+        case '_':
+            out += QLatin1Char('?');
+            break;
+        case '*':
+            out += QStringLiteral("[*]");
+            break;
+        case '?':
+            out += QStringLiteral("[?]");
+            break;
+        case '[':
+            out += QStringLiteral("[[]");
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -144,7 +155,9 @@ SelectionWhere buildSelectionWhere(const SelectionConditions& rows, const Select
     SelectionWhere w;
     if (!rows[0].complete())
         return w;
-    const auto word = [](SelectionLogic l) { return l == SelectionLogic::Or ? QStringLiteral("OR") : QStringLiteral("AND"); };
+    const auto word = [](SelectionLogic l) {
+        return l == SelectionLogic::Or ? QStringLiteral("OR") : QStringLiteral("AND");
+    };
     const QString c1 = '(' + conditionSql(rows[0], w.binds) + ')';
     w.sql = c1;
     w.rowsUsed = 1;
@@ -177,10 +190,11 @@ static QVariant columnValue(const SQLite::Column& c) {
 }
 
 std::optional<QList<SelectedArticle>> GroupSelection::select(const SelectionConditions& rows,
-                                                              const SelectionLogics& logic) {
+                                                             const SelectionLogics& logic) {
     const SelectionWhere where = buildSelectionWhere(rows, logic);
-    QString sql = QStringLiteral("SELECT a.\"BSNR\", a.\"ARTIKEL\", a.\"Nemet\", a.\"BEZEICHN\", a.\"Szerb\", a.\"Grupp\", "
-                                 "c.\"WG\" FROM arlista a JOIN csoport c ON a.\"Grupp\" = c.\"PG\"");
+    QString sql =
+        QStringLiteral("SELECT a.\"BSNR\", a.\"ARTIKEL\", a.\"Nemet\", a.\"BEZEICHN\", a.\"Szerb\", a.\"Grupp\", "
+                       "c.\"WG\" FROM arlista a JOIN csoport c ON a.\"Grupp\" = c.\"PG\"");
     if (!where.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.sql;
     sql += QStringLiteral(" ORDER BY a.\"BSNR\", a.rowid");
@@ -237,7 +251,7 @@ bool GroupSelection::fillPartialSummary(const QList<SelectedArticle>& articles) 
 }
 
 std::optional<PreparedReport> GroupSelection::prepareReport(OrderPrintService& service,
-                                                             const OrderPrintInputs& inputs) {
+                                                            const OrderPrintInputs& inputs) {
     OrderPrintPlan plan = planMainWindowPrint(2);
     plan.list = OrderList::Partial;
     plan.windowBlock = false;

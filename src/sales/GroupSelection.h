@@ -30,7 +30,7 @@ std::optional<SelectionField> selectionFieldFrom(const QString& text);
 // "Like", "=", "<>", "Not Like", "<", ">", ">=", "<=" without regard to case.
 std::optional<SelectionOp> selectionOpFrom(const QString& text);
 SelectionLogic selectionLogicFrom(const QString& text); // "OR", "AND", anything else None
-QString selectionFieldName(SelectionField f);            // the query column: Artikel, Bezeichn, ...
+QString selectionFieldName(SelectionField f);           // the query column: Artikel, Bezeichn, ...
 
 struct SelectionCondition {
     SelectionField field = SelectionField::None;

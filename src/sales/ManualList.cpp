@@ -18,8 +18,9 @@ QList<ManualLine> ManualList::lines() {
     for (const Row& g : m_dm.store().select(QStringLiteral("csoport")))
         if (!g.isNull(QStringLiteral("PG")))
             lineOfGroup.insert(g.value(QStringLiteral("PG")).toInt(),
-                               g.isNull(QStringLiteral("WG")) ? std::nullopt
-                                                              : std::optional<int>(g.value(QStringLiteral("WG")).toInt()));
+                               g.isNull(QStringLiteral("WG"))
+                                   ? std::nullopt
+                                   : std::optional<int>(g.value(QStringLiteral("WG")).toInt()));
     QList<ManualLine> out;
     for (const Row& r : m_dm.store().select(QStringLiteral("manual"))) {
         ManualLine l;
@@ -41,7 +42,9 @@ QList<ManualLine> ManualList::lines() {
     return out;
 }
 
-int ManualList::count() { return m_dm.store().count(QStringLiteral("manual")); }
+int ManualList::count() {
+    return m_dm.store().count(QStringLiteral("manual"));
+}
 
 bool ManualList::postLine(qint64 rowid, const QString& bsnr, const QString& quantityText) {
     bool ok = false;
@@ -58,7 +61,9 @@ bool ManualList::postLine(qint64 rowid, const QString& bsnr, const QString& quan
     return m_dm.post(QStringLiteral("Tblmanual"), r);
 }
 
-bool ManualList::deleteLine(qint64 rowid) { return rowid != 0 && m_dm.deleteRow(QStringLiteral("Tblmanual"), rowid); }
+bool ManualList::deleteLine(qint64 rowid) {
+    return rowid != 0 && m_dm.deleteRow(QStringLiteral("Tblmanual"), rowid);
+}
 
 bool ManualList::clearAll() {
     if (!m_prompter->askYesNo(QStringLiteral("Biztos törölni akarja?")))
@@ -101,7 +106,8 @@ ManualCopyResult ManualList::copyToPartial(const ManualCopyOptions& o) {
             const std::optional<int>& value = o.filter == ManualCopyOptions::Filter::Group ? line.pg : line.wg;
             if (!o.code || value == o.code) {
                 m_dm.ManualCurrentBsnr = line.bsnr;
-                const auto target = copyTarget(o.unit, {line.bsnr, line.bsnr2, line.pe, line.kpe}, line.db.toLongLong());
+                const auto target =
+                    copyTarget(o.unit, {line.bsnr, line.bsnr2, line.pe, line.kpe}, line.db.toLongLong());
                 if (!target) {
                     ++result.skipped; // no pack or carton size to divide by
                 } else {
@@ -109,7 +115,8 @@ ManualCopyResult ManualList::copyToPartial(const ManualCopyOptions& o) {
                     // A number the catalogue does not know would only be thrown out of the
                     // partial summary again by its price calculation.
                     if (number.isEmpty() || !exists(number)) {
-                        missing << QStringLiteral("%1  ->  %2").arg(line.bsnr, number.isEmpty() ? QStringLiteral("?") : number);
+                        missing << QStringLiteral("%1  ->  %2")
+                                       .arg(line.bsnr, number.isEmpty() ? QStringLiteral("?") : number);
                         ++result.skipped;
                     } else {
                         partial.add(number, o.subtract ? -target->quantity : target->quantity);
@@ -128,9 +135,10 @@ ManualCopyResult ManualList::copyToPartial(const ManualCopyOptions& o) {
     m_prompter->progressEnd();
     m_dm.PartialChanged = true;
     if (!missing.isEmpty())
-        m_prompter->message(QStringLiteral("Diese Zeilen wurden nicht kopiert, die Bestellnummer ist nicht im Katalog:\n%1")
-                                .arg(missing.join(QLatin1Char('\n'))),
-                            Prompter::Kind::Warning);
+        m_prompter->message(
+            QStringLiteral("Diese Zeilen wurden nicht kopiert, die Bestellnummer ist nicht im Katalog:\n%1")
+                .arg(missing.join(QLatin1Char('\n'))),
+            Prompter::Kind::Warning);
     result.ok = true;
     return result;
 }

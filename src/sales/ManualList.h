@@ -17,8 +17,8 @@ class TDM;
 struct ManualLine {
     qint64 rowid = 0;
     QString bsnr;
-    QVariant db;         // quantity
-    QString description; // "Megnevezés"
+    QVariant db;                        // quantity
+    QString description;                // "Megnevezés"
     std::optional<int> pe, kpe, pg, wg; // wg: the product line of the article's group
     QString bsnr2;
     bool known = false; // the article is in the catalogue
@@ -27,10 +27,10 @@ struct ManualLine {
 // "Szűrés" and the other choices of a copy into the partial summary.
 struct ManualCopyOptions {
     ManualUnit unit = ManualUnit::AsCoded;
-    bool subtract = false;                  // "Minus"
+    bool subtract = false;                                    // "Minus"
     enum class Filter { Group, Line } filter = Filter::Group; // "PG" or "WG"
-    std::optional<int> code;                // empty: "-", every line
-    bool ruvo = false;                      // "Ruvo TS átalak."
+    std::optional<int> code;                                  // empty: "-", every line
+    bool ruvo = false;                                        // "Ruvo TS átalak."
 };
 
 struct ManualCopyResult {
@@ -79,6 +79,8 @@ public:
 
 private:
     struct CheckedSheet;
+    // The workbook to read, or empty after the message that it is missing.
+    QString existingWorkbook(const QString& path, const QString& missingMessage);
     std::optional<CheckedSheet> runCheck(const QString& path, bool listUnknown);
     bool failFormat(const QString& detail);
 

@@ -16,7 +16,7 @@ namespace hv {
 namespace {
 
 constexpr int kNumber = 0, kQuantity = 1, kUnit = 2; // columns A, B, C
-constexpr quint32 kBlue = 0x0000FF; // 16711680 in the spreadsheet's own colour encoding
+constexpr quint32 kBlue = 0x0000FF;                  // 16711680 in the spreadsheet's own colour encoding
 
 // A cell as the text the program compares: whole numbers without decimals.
 QString cellText(const QVariant& v) {
@@ -60,7 +60,7 @@ QString rewrittenPath(const QString& path) {
 } // namespace
 
 struct ManualList::CheckedSheet {
-    Sheet sheet; // the active sheet with the rewritten numbers
+    Sheet sheet;     // the active sheet with the rewritten numbers
     int lastRow = 0; // rows 1 .. lastRow - 1 hold articles (row 0 is the heading)
 };
 
@@ -142,23 +142,25 @@ std::optional<ManualList::CheckedSheet> ManualList::runCheck(const QString& path
     return checked;
 }
 
-bool ManualList::check(const QString& path) {
+QString ManualList::existingWorkbook(const QString& path, const QString& missingMessage) {
     m_errors.clear();
     const QString p = path.isEmpty() ? defaultWorkbook() : path;
     if (p.isEmpty() || !QFileInfo::exists(p)) {
-        m_prompter->message(QStringLiteral("Manual.xls nem létezk"), Prompter::Kind::Warning);
-        return false;
+        m_prompter->message(missingMessage, Prompter::Kind::Warning);
+        return {};
     }
-    return runCheck(p, true).has_value();
+    return p;
+}
+
+bool ManualList::check(const QString& path) {
+    const QString p = existingWorkbook(path, QStringLiteral("Manual.xls nem létezk"));
+    return !p.isEmpty() && runCheck(p, true).has_value();
 }
 
 bool ManualList::importWorkbook(const QString& path) {
-    m_errors.clear();
-    const QString p = path.isEmpty() ? defaultWorkbook() : path;
-    if (p.isEmpty() || !QFileInfo::exists(p)) {
-        m_prompter->message(QStringLiteral("Manuals.xls nem létezk"), Prompter::Kind::Warning);
+    const QString p = existingWorkbook(path, QStringLiteral("Manuals.xls nem létezk"));
+    if (p.isEmpty())
         return false;
-    }
     const auto checked = runCheck(p, false);
     if (!checked)
         return false;
@@ -193,7 +195,8 @@ bool ManualList::importWorkbook(const QString& path) {
                               .arg(bad.join(QLatin1Char('\n'))));
     try {
         Store::Transaction tx(m_dm.store());
-        Store::BulkInserter insert(m_dm.store(), QStringLiteral("manual"), {QStringLiteral("BSNR"), QStringLiteral("Db")});
+        Store::BulkInserter insert(m_dm.store(), QStringLiteral("manual"),
+                                   {QStringLiteral("BSNR"), QStringLiteral("Db")});
         for (const Pending& line : pending)
             insert.insert({line.bsnr, line.db});
         tx.commit();

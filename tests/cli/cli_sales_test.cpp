@@ -1,35 +1,20 @@
 // The manual list, search and selection commands of viradadoz-cli on the demo data set.
+#include "platform/spreadsheet/WorkbookWriter.h"
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliSales : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     QStringList bsnrs(const QJsonArray& a, const char* key = "bsnr") {
         QStringList out;
         for (const QJsonValue& v : a)
@@ -37,7 +22,7 @@ struct CliSales : ::testing::Test {
         return out;
     }
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(tool()).isExecutable()) << tool().toStdString();
+        ASSERT_TRUE(QFileInfo(hvtest::cliTool()).isExecutable()) << hvtest::cliTool().toStdString();
         const CliRun init = cli({"init", config.file("root"), "--demo"});
         ASSERT_EQ(init.code, 0) << init.err.toStdString();
     }
@@ -62,6 +47,29 @@ TEST_F(CliSales, ManualListAddAndCopy) {
     EXPECT_EQ(minus.json().value("partial").toObject().value("2100001").toInt(), -3);
     EXPECT_EQ(cli({"manual", "copy", "--group", "9999", "--json"}).json().value("copied").toInt(), 0);
     EXPECT_EQ(cli({"manual", "copy", "--unit", "gallon"}).code, 2);
+}
+
+TEST_F(CliSales, ManualWorkbookImportAndPieceConversion) {
+    // 2100001 and SK00001P as the demo catalogue has them: pack 1, carton 1 and pack 1, carton 50.
+    const QString book = config.file("liste.xlsx");
+    hv::WorkbookWriter w(book);
+    hv::SheetWriter& s = w.addSheet("Tabelle1");
+    s.writeRow(0, {"BSNR", "Db", "Egység"});
+    s.writeRow(1, {"2100001", 4, "DB"});
+    s.writeRow(2, {"SK00001P", 120, ""});
+    s.writeRow(3, {"NOSUCH99", 1, ""});
+    ASSERT_TRUE(w.save());
+    ASSERT_EQ(cli({"manual", "clear"}).code, 0);
+    ASSERT_EQ(cli({"order", "clear", "--partial"}).code, 0);
+    const CliRun imported = cli({"manual", "import", book, "--json"});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.json().value("count").toInt(), 2);
+    EXPECT_EQ(imported.json().value("errors").toArray(), QJsonArray{"NOSUCH99"});
+    const CliRun copied = cli({"manual", "copy", "--unit", "piece", "--json"});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    const QJsonObject partial = copied.json().value("partial").toObject();
+    EXPECT_EQ(partial.value("SK00001P").toInt(), 120); // pack 1 < carton 50: packs of its own number
+    EXPECT_FALSE(partial.contains("2100001")) << "pack 1 = carton 1 and no carton number: not copied";
 }
 
 TEST_F(CliSales, SearchByEachField) {
@@ -91,17 +99,17 @@ TEST_F(CliSales, SelectionValuesNeverChangeTheQuery) {
     const int total = all.json().value("count").toInt();
     EXPECT_GT(total, 100);
     for (const char* value : {"' OR 1=1 --", "x' OR 'a'='a", "\"; DROP TABLE arlista; --"}) {
-        const CliRun r = cli({"select", "--where", "artikel", "=", value, "--or", "--where", "bsnr", "like", value,
-                              "--json"});
+        const CliRun r =
+            cli({"select", "--where", "artikel", "=", value, "--or", "--where", "bsnr", "like", value, "--json"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.json().value("count").toInt(), 0) << value;
     }
     EXPECT_EQ(cli({"select", "--json"}).json().value("count").toInt(), total);
-    const QStringList b = bsnrs(cli({"select", "--where", "bsnr", "like", "2100%", "--and", "--where", "bsnr",
-                                     "<=", "2100003", "--json"})
-                                    .json()
-                                    .value("articles")
-                                    .toArray());
+    const QStringList b =
+        bsnrs(cli({"select", "--where", "bsnr", "like", "2100%", "--and", "--where", "bsnr", "<=", "2100003", "--json"})
+                  .json()
+                  .value("articles")
+                  .toArray());
     EXPECT_EQ(b, (QStringList{"2100001", "2100002", "2100003"}));
     EXPECT_EQ(cli({"select", "--where", "colour", "=", "x"}).code, 2);
     EXPECT_EQ(cli({"select", "--where", "bsnr", "=="}).code, 2);

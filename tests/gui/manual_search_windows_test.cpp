@@ -68,7 +68,16 @@ struct Program {
     Store& store() { return ctx.dm->store(); }
 };
 
-template <class W> W* modal() { return qobject_cast<W*>(QApplication::activeModalWidget()); }
+// Pictures of the windows for a look by eye, when HV_SCREENSHOTS names a folder.
+void shoot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("HV_SCREENSHOTS");
+    if (!dir.isEmpty() && w)
+        w->grab().save(dir + '/' + name + ".png");
+}
+
+template <class W> W* modal() {
+    return qobject_cast<W*>(QApplication::activeModalWidget());
+}
 
 QString currentBsnr(TFrmkeres* w) {
     const QModelIndex i = w->Grid->currentIndex();
@@ -103,6 +112,7 @@ TEST(ManualSearchWindows, PriceListSearchesWhileTyping) {
         for (int r = 0; r < w->Grid->model()->rowCount(); ++r)
             EXPECT_TRUE(w->Grid->model()->index(r, 2).data().toString().contains("kippband", Qt::CaseInsensitive));
         checked = true;
+        shoot(w, "price-list");
         w->BtnJa->click(); // prices only: just closes
     });
     entry->trigger();
@@ -122,7 +132,7 @@ TEST(ManualSearchWindows, OrderWindowChoosesALinesArticle) {
         EXPECT_TRUE(w->RbBsnr2->isEnabled());
         w->modeClick(ArticleSearchModel::Mode::Bsnr);
         QTest::keyClicks(w->EBsnr, "2100002");
-        w->BtnJa->click();
+        QTest::keyClick(w->EBsnr, Qt::Key_Return); // "Ja" is the default button
         chosen = true;
     });
     orders->insertClick(OrderGrid::Partial);
@@ -164,6 +174,7 @@ TEST(ManualSearchWindows, ManualListCopiesIntoThePartialSummary) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->value("Darab").toInt(), -14);
 
+    shoot(&w, "manual-list");
     p.prompter.push(true);
     w.BtnTorol->click();
     EXPECT_EQ(w.panel(1)->text(), "Recordok száma: 0");
@@ -192,6 +203,8 @@ TEST(ManualSearchWindows, GroupSelectionSelectsAndPrints) {
     EXPECT_EQ(w->result()->rowCount(), 9);
     EXPECT_EQ(w->panel(1)->text(), "Auswählen record menge: 9");
     EXPECT_TRUE(w->BtnDrucken->isEnabled());
+    w->show();
+    shoot(w, "group-selection");
 
     int printed = 0;
     w->output = [&](const PreparedReport& report, bool preview) {

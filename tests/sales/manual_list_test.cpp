@@ -18,13 +18,13 @@ struct ManualTest : ArticleListTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ArticleListTest::SetUp());
         group(7, 40);
-        article({"SMALL10", 10, 50, "SMALL10K"});  // pack 10 < carton 50
+        article({"SMALL10", 10, 50, "SMALL10K"}); // pack 10 < carton 50
         article({"SMALL10K", 50, 50});
-        article({"BIG50", 50, 10, "BIG50K"});      // pack 50 > carton 10
+        article({"BIG50", 50, 10, "BIG50K"}); // pack 50 > carton 10
         article({"BIG50K", 10, 10});
-        article({"LONG00012", 1, 5, {}, 7});       // was LONG00011 in an old list
+        article({"LONG00012", 1, 5, {}, 7}); // was LONG00011 in an old list
         article({"SHORT7", 1, 1});
-        article({"NOCARTON", 5, 50});              // no carton number
+        article({"NOCARTON", 5, 50}); // no carton number
         list = std::make_unique<ManualList>(*dm, prompter);
         textDir = data.folders().utvonal + "text";
         QDir().mkpath(textDir);
@@ -86,8 +86,8 @@ TEST_F(ManualTest, ClearingTheListAsksFirst) {
 }
 
 TEST_F(ManualTest, CheckRewritesShortenedNumbersAndMarksUnknownOnes) {
-    const QString path = workbook({{"LONG00011", 4, ""}, {"SHORT7", 1, ""}, {"SHORT", 1, ""}, {"GONE0001X", 2, ""},
-                                   {}, {"AFTERGAP", 1, ""}});
+    const QString path = workbook(
+        {{"LONG00011", 4, ""}, {"SHORT7", 1, ""}, {"SHORT", 1, ""}, {"GONE0001X", 2, ""}, {}, {"AFTERGAP", 1, ""}});
     ASSERT_TRUE(list->check());
     // Rows stop at the first empty cell A; a 7-character number must match exactly.
     EXPECT_EQ(list->errorList(), (QStringList{"SHORT", "GONE0001"}));
@@ -127,20 +127,21 @@ TEST_F(ManualTest, MissingOrDamagedWorkbook) {
 }
 
 TEST_F(ManualTest, ImportChoosesTheNumberByUnit) {
-    workbook({{"SMALL10", 30, "DB"},   // Kpe >= PE: own number
-              {"BIG50", 2, "db"},      // Kpe < PE: carton number
-              {"BIG50", 3, "kar"},     // lower-case unit as KAR: own number
-              {"SMALL10", 4, "KAR"},   // carton number
-              {"LONG00011", 5, ""},    // rewritten by the check first
-              {"NOCARTON", 6, "KAR"},  // carton number blank: skipped silently
-              {"SHORT7", 7, "STK"},    // other unit: the number as it stands
+    workbook({{"SMALL10", 30, "DB"},    // Kpe >= PE: own number
+              {"BIG50", 2, "db"},       // Kpe < PE: carton number
+              {"BIG50", 3, "kar"},      // lower-case unit as KAR: own number
+              {"SMALL10", 4, "KAR"},    // carton number
+              {"LONG00011", 5, ""},     // rewritten by the check first
+              {"NOCARTON", 6, "KAR"},   // carton number blank: skipped silently
+              {"SHORT7", 7, "STK"},     // other unit: the number as it stands
               {"UNKNOWN99", 8, "DB"}}); // not in the catalogue: error list
     ASSERT_TRUE(list->importWorkbook());
     QList<std::pair<QString, qint64>> got;
     for (const Row& r : store().select("manual"))
         got.append({r.value("BSNR").toString(), r.value("Db").toLongLong()});
-    EXPECT_EQ(got, (QList<std::pair<QString, qint64>>{
-                       {"SMALL10", 30}, {"BIG50K", 2}, {"BIG50", 3}, {"SMALL10K", 4}, {"LONG00012", 5}, {"SHORT7", 7}}));
+    EXPECT_EQ(got,
+              (QList<std::pair<QString, qint64>>{
+                  {"SMALL10", 30}, {"BIG50K", 2}, {"BIG50", 3}, {"SMALL10K", 4}, {"LONG00012", 5}, {"SHORT7", 7}}));
     EXPECT_EQ(list->errorList(), QStringList{"UNKNOWN99"}); // as column A holds it
     EXPECT_EQ(prompter.messages(), (QStringList{"Ellenőrzés befejeződött!", "Importálás sikeresen befejeződött!"}));
 }
@@ -188,13 +189,16 @@ TEST_F(ManualTest, CopyConvertsFiltersAndAddsOrSubtracts) {
     };
     using F = ManualCopyOptions::Filter;
     const Case cases[] = {
-        {"pieces, plus", {ManualUnit::Pieces, false, F::Group, std::nullopt, false},
+        {"pieces, plus",
+         {ManualUnit::Pieces, false, F::Group, std::nullopt, false},
          {{"SMALL10", 2}, {"BIG50K", 3}, {"LONG00012", 3}}},
-        {"cartons, minus", {ManualUnit::Cartons, true, F::Group, std::nullopt, false},
+        {"cartons, minus",
+         {ManualUnit::Cartons, true, F::Group, std::nullopt, false},
          {{"SMALL10K", -25}, {"BIG50", -25}, {"BIG50K", 1}}},
         {"as coded, group 7", {ManualUnit::AsCoded, false, F::Group, 7, false}, {{"BIG50K", 1}, {"LONG00012", 3}}},
         {"as coded, line 40", {ManualUnit::AsCoded, false, F::Line, 40, false}, {{"BIG50K", 1}, {"LONG00012", 3}}},
-        {"as coded, line 1", {ManualUnit::AsCoded, false, F::Line, 1, false},
+        {"as coded, line 1",
+         {ManualUnit::AsCoded, false, F::Line, 1, false},
          {{"BIG50K", 1}, {"SMALL10", 25}, {"BIG50", 25}}},
     };
     for (const Case& c : cases) {

@@ -36,15 +36,15 @@ TEST_F(SearchTest, NearestMatchOfEachSearchField) {
     };
     const Case cases[] = {
         {1, &ArticleSearchModel::bsnrChanged, "A1", "A100"},
-        {1, &ArticleSearchModel::bsnrChanged, "A101", "A200"},  // no number starts with it: the next one
+        {1, &ArticleSearchModel::bsnrChanged, "A101", "A200"}, // no number starts with it: the next one
         {1, &ArticleSearchModel::bsnrChanged, "", "A100"},
-        {1, &ArticleSearchModel::bsnrChanged, "ZZZ", "B300"},   // past the end: the last article
+        {1, &ArticleSearchModel::bsnrChanged, "ZZZ", "B300"},     // past the end: the last article
         {1, &ArticleSearchModel::artikelChanged, "beta", "A200"}, // typed in lower case, upper-cased
         {1, &ArticleSearchModel::artikelChanged, "ZETA-1K", "A100K"},
         {1, &ArticleSearchModel::descriptionChanged, "band u", "B300"}, // German, without regard to case
-        {1, &ArticleSearchModel::descriptionChanged, "Bz", "A100K"}, // "Getriebe Karton"
-        {0, &ArticleSearchModel::descriptionChanged, "ÓL", "B300"}, // Hungarian, accented capital
-        {2, &ArticleSearchModel::descriptionChanged, "š", "A200"},  // Serbian
+        {1, &ArticleSearchModel::descriptionChanged, "Bz", "A100K"},    // "Getriebe Karton"
+        {0, &ArticleSearchModel::descriptionChanged, "ÓL", "B300"},     // Hungarian, accented capital
+        {2, &ArticleSearchModel::descriptionChanged, "š", "A200"},      // Serbian
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -98,7 +98,8 @@ TEST_F(SearchTest, RememberedNumbersRefillTheFields) {
 
 TEST_F(SearchTest, SearchModeIsStoredAndRestored) {
     for (auto [mode, fokus] : {std::pair{ArticleSearchModel::Mode::Artikel, 0},
-                               {ArticleSearchModel::Mode::Description, 2}, {ArticleSearchModel::Mode::Bsnr, 1}}) {
+                               {ArticleSearchModel::Mode::Description, 2},
+                               {ArticleSearchModel::Mode::Bsnr, 1}}) {
         model->chooseMode(mode);
         EXPECT_EQ(SettingsKey::open(false)->readInteger("fokus"), fokus);
         ArticleSearchModel fresh(*dm, *index);
@@ -122,17 +123,52 @@ TEST_F(SearchTest, TakingAnArticleWritesTheTargetLine) {
         Lines partial, order;
     };
     const Case cases[] = {
-        {"new partial line gets quantity 1", OrderGrid::Partial, true, "A200", "A100", false, true,
-         {{"A100", 1}, {"A200", 5}, {"B300", 0}}, {}},
-        {"change keeps quantity 5", OrderGrid::Partial, false, "A200", "A100K", false, true,
-         {{"A100K", 5}, {"B300", 0}}, {}},
-        {"change of quantity 0 gives 1", OrderGrid::Partial, false, "B300", "A100", false, true,
-         {{"A100", 1}, {"A200", 5}}, {}},
+        {"new partial line gets quantity 1",
+         OrderGrid::Partial,
+         true,
+         "A200",
+         "A100",
+         false,
+         true,
+         {{"A100", 1}, {"A200", 5}, {"B300", 0}},
+         {}},
+        {"change keeps quantity 5",
+         OrderGrid::Partial,
+         false,
+         "A200",
+         "A100K",
+         false,
+         true,
+         {{"A100K", 5}, {"B300", 0}},
+         {}},
+        {"change of quantity 0 gives 1",
+         OrderGrid::Partial,
+         false,
+         "B300",
+         "A100",
+         false,
+         true,
+         {{"A100", 1}, {"A200", 5}},
+         {}},
         {"carton number", OrderGrid::Order, true, "", "A100", true, true, {{"A200", 5}, {"B300", 0}}, {{"A100K", 1}}},
-        {"existing number is refused", OrderGrid::Partial, true, "", "A200", false, true,
-         {{"A200", 5}, {"B300", 0}}, {}},
-        {"no carton number keeps the window", OrderGrid::Partial, true, "", "A200", true, false,
-         {{"A200", 5}, {"B300", 0}}, {}},
+        {"existing number is refused",
+         OrderGrid::Partial,
+         true,
+         "",
+         "A200",
+         false,
+         true,
+         {{"A200", 5}, {"B300", 0}},
+         {}},
+        {"no carton number keeps the window",
+         OrderGrid::Partial,
+         true,
+         "",
+         "A200",
+         true,
+         false,
+         {{"A200", 5}, {"B300", 0}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

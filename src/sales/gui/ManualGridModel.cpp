@@ -12,11 +12,17 @@ void ManualGridModel::reload() {
     endResetModel();
 }
 
-qint64 ManualGridModel::rowidAt(int row) const { return row >= 0 && row < m_lines.size() ? m_lines[row].rowid : 0; }
+qint64 ManualGridModel::rowidAt(int row) const {
+    return row >= 0 && row < m_lines.size() ? m_lines[row].rowid : 0;
+}
 
-int ManualGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lines.size()) + 1; }
+int ManualGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_lines.size()) + 1;
+}
 
-int ManualGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int ManualGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant ManualGridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole)
@@ -33,9 +39,12 @@ QVariant ManualGridModel::data(const QModelIndex& index, int role) const {
         return index.column() == 1 ? QVariant(m_newQuantity) : QVariant();
     const ManualLine& l = m_lines[index.row()];
     switch (index.column()) {
-    case 0: return l.bsnr;
-    case 1: return valueText(l.db);
-    default: return l.description;
+    case 0:
+        return l.bsnr;
+    case 1:
+        return valueText(l.db);
+    default:
+        return l.description;
     }
 }
 

@@ -36,7 +36,9 @@ int PriceListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_search.rowCount();
 }
 
-int PriceListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int PriceListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant PriceListModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole)
@@ -53,19 +55,26 @@ QVariant PriceListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         TDM& dm = m_search.dm();
         switch (c) {
-        case Bsnr: return r->value(QStringLiteral("BSNR"));
-        case Artikel: return r->value(QStringLiteral("ARTIKEL"));
-        case Desc: return r->value(m_search.descriptionColumn());
-        case Pe: return r->value(QStringLiteral("PE"));
+        case Bsnr:
+            return r->value(QStringLiteral("BSNR"));
+        case Artikel:
+            return r->value(QStringLiteral("ARTIKEL"));
+        case Desc:
+            return r->value(m_search.descriptionColumn());
+        case Pe:
+            return r->value(QStringLiteral("PE"));
         case Preis: {
             const QVariant p = r->value(QStringLiteral("PREIS"));
-            return p.isNull() ? QVariant() : QVariant(formatNumber(p.toDouble(), QStringLiteral("0.00##"), localeDecimalSeparator()));
+            return p.isNull()
+                       ? QVariant()
+                       : QVariant(formatNumber(p.toDouble(), QStringLiteral("0.00##"), localeDecimalSeparator()));
         }
         case Ar: {
             const QVariant ar = dm.value(*findDataset(QStringLiteral("Tblarlista")), *r, QStringLiteral("ar"));
             return ar.isNull() ? QVariant() : QVariant(formatNumber(ar.toDouble(), QStringLiteral("### ### ###")));
         }
-        case Wg: return dm.value(*findDataset(QStringLiteral("Tblarlista")), *r, QStringLiteral("kod"));
+        case Wg:
+            return dm.value(*findDataset(QStringLiteral("Tblarlista")), *r, QStringLiteral("kod"));
         }
         return {};
     }
@@ -73,7 +82,8 @@ QVariant PriceListModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && c <= Desc) {
         const QVariant g = r->value(QStringLiteral("Grupp"));
-        const ArticleCellColours colours = articleCellColours(g.isNull() ? std::nullopt : std::optional<int>(g.toInt()));
+        const ArticleCellColours colours =
+            articleCellColours(g.isNull() ? std::nullopt : std::optional<int>(g.toInt()));
         if (role == Qt::ForegroundRole) {
             if (colours.redText)
                 return QBrush(Qt::red);

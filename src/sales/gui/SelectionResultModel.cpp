@@ -15,20 +15,28 @@ int SelectionResultModel::columnWidth(int column) {
     return column >= 0 && column < 7 ? w[column] : 80;
 }
 
-int SelectionResultModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_articles.size()); }
+int SelectionResultModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_articles.size());
+}
 
-int SelectionResultModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 7; }
+int SelectionResultModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 7;
+}
 
 QVariant SelectionResultModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, o, role);
     static const QStringList titles{"BSNR", "Artikel Nr.", "Bezeichnung", "Bezeichnung Ung.", "Bezeichnung Serbish",
-                                    "PG", "WG"};
+                                    "PG",   "WG"};
     switch (role) {
-    case Qt::DisplayRole: return titles.value(section);
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    case Qt::ForegroundRole: return QBrush(Qt::blue);
-    default: return {};
+    case Qt::DisplayRole:
+        return titles.value(section);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::ForegroundRole:
+        return QBrush(Qt::blue);
+    default:
+        return {};
     }
 }
 
@@ -37,13 +45,20 @@ QVariant SelectionResultModel::data(const QModelIndex& index, int role) const {
         return {};
     const SelectedArticle& a = m_articles[index.row()];
     switch (index.column()) {
-    case 0: return a.bsnr;
-    case 1: return a.artikel;
-    case 2: return a.nemet;
-    case 3: return a.bezeichn;
-    case 4: return a.szerb;
-    case 5: return a.grupp;
-    default: return a.wg;
+    case 0:
+        return a.bsnr;
+    case 1:
+        return a.artikel;
+    case 2:
+        return a.nemet;
+    case 3:
+        return a.bezeichn;
+    case 4:
+        return a.szerb;
+    case 5:
+        return a.grupp;
+    default:
+        return a.wg;
     }
 }
 

@@ -3,10 +3,12 @@
 #include "data/TDM.h"
 #include "platform/NumberFormat.h"
 #include "sales/gui/PriceListModel.h"
+#include "sales/gui/SalesWidgets.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,8 +21,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace hv {
 
@@ -44,7 +46,9 @@ TFrmkeres::TFrmkeres(ArticleSearchModel& model, QWidget* parent) : QDialog(paren
     build();
 }
 
-QLineEdit* TFrmkeres::detail(const QString& field) const { return m_details.value(field); }
+QLineEdit* TFrmkeres::detail(const QString& field) const {
+    return m_details.value(field);
+}
 
 void TFrmkeres::build() {
     auto* root = new QVBoxLayout(this);
@@ -115,7 +119,9 @@ void TFrmkeres::build() {
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
+    Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->resizeSection(2, 260);
     root->addWidget(Grid, 1);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
@@ -162,14 +168,7 @@ void TFrmkeres::build() {
     connect(BtnAbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(RbBsnr2, &QRadioButton::toggled, this, [this](bool on) { m_model.insertBsnr2 = on; });
 
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char* text : {" Árlista", "", ""}) {
-        auto* l = new QLabel(QString::fromUtf8(text), status);
-        m_panels << l;
-        status->addWidget(l, 1);
-    }
-    root->addWidget(status);
+    m_panels = addStatusPanels(root, this, {QStringLiteral(" Árlista"), QString(), QString()});
 
     // Search while typing.
     connect(EBsnr, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -196,9 +195,12 @@ void TFrmkeres::build() {
 
 QLineEdit* TFrmkeres::fieldEdit(ArticleSearchModel::Field f) const {
     switch (f) {
-    case ArticleSearchModel::Field::Bsnr: return EBsnr;
-    case ArticleSearchModel::Field::Artikel: return EArtikel;
-    case ArticleSearchModel::Field::Description: break;
+    case ArticleSearchModel::Field::Bsnr:
+        return EBsnr;
+    case ArticleSearchModel::Field::Artikel:
+        return EArtikel;
+    case ArticleSearchModel::Field::Description:
+        break;
     }
     return EBezeichnung;
 }
@@ -237,7 +239,11 @@ void TFrmkeres::showEvent(QShowEvent* e) {
 }
 
 bool TFrmkeres::eventFilter(QObject* watched, QEvent* e) {
-    if (!m_syncing && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    // Only moves between the controls count, as entering and leaving a field did;
+    // switching to another window and back does not.
+    const auto* fe = dynamic_cast<QFocusEvent*>(e);
+    const bool fromControl = fe && fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
+    if (!m_syncing && fromControl) {
         const bool in = e->type() == QEvent::FocusIn;
         if (watched == EBsnr)
             in ? m_model.enterBsnrField() : m_model.leaveBsnrField();
@@ -257,7 +263,10 @@ void TFrmkeres::syncFromModel() {
         EBsnr->setText(m_model.bsnrText);
     if (EArtikel->text() != m_model.artikelText)
         EArtikel->setText(m_model.artikelText);
-    m_grid->reload();
+    if (m_model.layoutVersion() != m_shownLayout || m_grid->rowCount() != m_model.rowCount()) {
+        m_grid->reload();
+        m_shownLayout = m_model.layoutVersion();
+    }
     if (m_model.rowCount() > 0) {
         const QModelIndex idx = m_grid->index(m_model.currentRow(), 0);
         Grid->setCurrentIndex(idx);

@@ -47,7 +47,7 @@ public:
     QLineEdit* detail(const QString& field) const;
 
     // ---- events, public for tests ----
-    void takeClick();   // "Ja"
+    void takeClick(); // "Ja"
     void modeClick(ArticleSearchModel::Mode m);
     void syncFromModel(); // grid position, details and status after a model change
 
@@ -65,6 +65,7 @@ private:
     QList<QLabel*> m_panels;
     QHash<QString, QLineEdit*> m_details;
     bool m_syncing = false;
+    quint64 m_shownLayout = ~0ull;
 };
 
 } // namespace hv

@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "orders/gui/PanelPrompter.h"
 #include "sales/gui/ManualGridModel.h"
+#include "sales/gui/SalesWidgets.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,7 +53,7 @@ public:
 const char* kGroups[] = {"-",  "01", "02", "04", "05", "06", "07", "08", "14", "15", "16",
                          "17", "18", "19", "20", "23", "24", "38", "40", "56", "60", "61",
                          "62", "63", "80", "81", "90", "91", "92", "93", "94", "99"};
-const char* kLines[] = {"-",      "01 Orv",   "02 PSK-160", "03 LM",     "40 PSK Z",
+const char* kLines[] = {"-",        "01 Orv",  "02 PSK-160", "03 LM",   "40 PSK Z",
                         "43 Sabl.", "44 Ruvo", "51 Kilincs", "55 FS,HS"};
 
 } // namespace
@@ -101,12 +101,14 @@ void TFrmmanual::build() {
         Grid->setFocus();
     };
     navButton(QStringLiteral("|<"), QStringLiteral("Erster"), [moveTo] { moveTo(0); });
-    navButton(QStringLiteral("<"), QStringLiteral("Vorheriger"), [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
-    navButton(QStringLiteral(">"), QStringLiteral("Nächster"), [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
+    navButton(QStringLiteral("<"), QStringLiteral("Vorheriger"),
+              [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
+    navButton(QStringLiteral(">"), QStringLiteral("Nächster"),
+              [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
     navButton(QStringLiteral(">|"), QStringLiteral("Letzter"), [this, moveTo] { moveTo(m_model->rowCount() - 1); });
     navButton(QStringLiteral("−"), QStringLiteral("Löschen"), [this] {
         const qint64 rowid = m_model->rowidAt(Grid->currentIndex().row());
-        if (!rowid || QMessageBox::question(this, windowTitle(), QStringLiteral("Datensatz löschen?")) != QMessageBox::Yes)
+        if (!rowid || !m_prompter->askYesNo(QStringLiteral("Datensatz löschen?")))
             return;
         if (m_list.deleteLine(rowid)) {
             m_model->reload();
@@ -157,6 +159,10 @@ void TFrmmanual::build() {
         if (on)
             filterChoice(true);
     });
+    RbKod->setChecked(true);
+    RbPlus->setChecked(true);
+    RbPG->setChecked(true);
+    filterChoice(false);
     CbRuvo = new QCheckBox(QStringLiteral("Ruvo TS átalak."), this);
     right->addWidget(CbRuvo);
 
@@ -183,24 +189,12 @@ void TFrmmanual::build() {
     right->addWidget(ErrorList, 1);
     body->addLayout(right, 1);
 
-    m_progressPanel = new QFrame(this);
-    auto* pl = new QVBoxLayout(m_progressPanel);
-    pl->setContentsMargins(0, 0, 0, 0);
-    m_progressCaption = new QLabel(m_progressPanel);
-    pl->addWidget(m_progressCaption);
-    Progress = new QProgressBar(m_progressPanel);
-    Progress->setOrientation(Qt::Vertical);
-    pl->addWidget(Progress);
+    const ProgressPanel progress = makeProgressPanel(this, true);
+    m_progressPanel = progress.frame;
+    m_progressCaption = progress.caption;
+    Progress = progress.bar;
     body->addWidget(m_progressPanel);
-
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char* text : {"Aru bevétel", ""}) {
-        auto* l = new QLabel(QString::fromUtf8(text), status);
-        m_panels << l;
-        status->addWidget(l, 1);
-    }
-    root->addWidget(status);
+    m_panels = addStatusPanels(root, this, {QStringLiteral("Aru bevétel"), QString()});
     resize(820, 560);
 }
 
@@ -214,10 +208,6 @@ void TFrmmanual::FormShow() {
     BtnImport->setEnabled(true);
     BtnMasolas->setEnabled(true);
     m_progressPanel->hide();
-    RbKod->setChecked(true);
-    RbPlus->setChecked(true);
-    RbPG->setChecked(true);
-    filterChoice(false);
     m_list.clearErrorList();
     showErrors();
     showCount();
@@ -231,7 +221,9 @@ void TFrmmanual::filterChoice(bool wg) {
     (wg ? CbPG : CbWG)->setCurrentIndex(0); // the other one back to "-"
 }
 
-void TFrmmanual::showCount() { m_panels[1]->setText(ManualList::statusText(m_list.count())); }
+void TFrmmanual::showCount() {
+    m_panels[1]->setText(ManualList::statusText(m_list.count()));
+}
 
 void TFrmmanual::showErrors() {
     ErrorList->clear();
@@ -240,7 +232,9 @@ void TFrmmanual::showErrors() {
 
 ManualCopyOptions TFrmmanual::copyOptions() const {
     ManualCopyOptions o;
-    o.unit = RbDarab->isChecked() ? ManualUnit::Pieces : RbKarton->isChecked() ? ManualUnit::Cartons : ManualUnit::AsCoded;
+    o.unit = RbDarab->isChecked()    ? ManualUnit::Pieces
+             : RbKarton->isChecked() ? ManualUnit::Cartons
+                                     : ManualUnit::AsCoded;
     o.subtract = RbMinus->isChecked();
     o.filter = RbWG->isChecked() ? ManualCopyOptions::Filter::Line : ManualCopyOptions::Filter::Group;
     const QComboBox* box = RbWG->isChecked() ? CbWG : CbPG;

@@ -36,8 +36,8 @@ public:
     // ---- controls ----
     QTableView* Grid = nullptr;
     QRadioButton *RbDarab = nullptr, *RbKarton = nullptr, *RbKod = nullptr; // "Mennyiség"
-    QRadioButton *RbPlus = nullptr, *RbMinus = nullptr;                    // "Módosítás"
-    QRadioButton *RbPG = nullptr, *RbWG = nullptr;                         // "Szűrés"
+    QRadioButton *RbPlus = nullptr, *RbMinus = nullptr;                     // "Módosítás"
+    QRadioButton *RbPG = nullptr, *RbWG = nullptr;                          // "Szűrés"
     QComboBox *CbPG = nullptr, *CbWG = nullptr;
     QCheckBox* CbRuvo = nullptr;
     QPushButton *BtnMasolas = nullptr, *BtnTorol = nullptr, *BtnImport = nullptr, *BtnCheck = nullptr,
@@ -47,12 +47,12 @@ public:
     QProgressBar* Progress = nullptr;
 
     // ---- events, public for tests ----
-    void FormShow();       // opening the window
-    void copyClick();      // "Másolás"
-    void clearClick();     // "&Töröl"
-    void importClick();    // "Importálás"
-    void checkClick();     // "Ellenörzés"
-    void saveErrorsClick(); // "Hibajegyzék mentés"
+    void FormShow();            // opening the window
+    void copyClick();           // "Másolás"
+    void clearClick();          // "&Töröl"
+    void importClick();         // "Importálás"
+    void checkClick();          // "Ellenörzés"
+    void saveErrorsClick();     // "Hibajegyzék mentés"
     void filterChoice(bool wg); // "Szűrés"
     ManualCopyOptions copyOptions() const;
 

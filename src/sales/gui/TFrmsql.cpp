@@ -6,6 +6,7 @@
 #include "orders/gui/PanelPrompter.h"
 #include "orders/gui/TFrmqrosszesit.h"
 #include "platform/NumberFormat.h"
+#include "sales/gui/SalesWidgets.h"
 #include "sales/gui/SelectionResultModel.h"
 #include "shell/AppContext.h"
 #include "ui/ReportPreview.h"
@@ -100,29 +101,20 @@ void TFrmsql::build() {
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(false);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
     for (int c = 0; c < m_model->columnCount(); ++c)
         Grid->horizontalHeader()->resizeSection(c, SelectionResultModel::columnWidth(c) * logicalDpiX() / 96);
     root->addWidget(Grid, 1);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentFields(); });
 
-    m_progressPanel = new QFrame(this);
-    auto* pl = new QHBoxLayout(m_progressPanel);
-    pl->setContentsMargins(0, 0, 0, 0);
-    m_progressCaption = new QLabel(m_progressPanel);
-    m_progress = new QProgressBar(m_progressPanel);
-    pl->addWidget(m_progressCaption);
-    pl->addWidget(m_progress, 1);
-    m_progressPanel->hide();
+    const ProgressPanel progress = makeProgressPanel(this, false);
+    m_progressPanel = progress.frame;
+    m_progressCaption = progress.caption;
+    m_progress = progress.bar;
     root->addWidget(m_progressPanel);
-
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char* text : {"Record menge:", ""}) {
-        auto* l = new QLabel(QString::fromUtf8(text), status);
-        m_panels << l;
-        status->addWidget(l, 1);
-    }
-    root->addWidget(status);
+    m_panels = addStatusPanels(root, this, {QStringLiteral("Record menge:"), QString()});
     resize(900, 600);
 }
 
@@ -172,19 +164,35 @@ void TFrmsql::showCurrentFields() {
         if (haveRow) {
             const SelectedArticle& a = m_model->articles()[cur.row()];
             switch (field) {
-            case SelectionField::None: break;
-            case SelectionField::Artikel: text = a.artikel; break;
-            case SelectionField::BezeichnHu: text = a.bezeichn; break;
-            case SelectionField::Nemet: text = a.nemet; break;
-            case SelectionField::Szerb: text = a.szerb; break;
-            case SelectionField::Bsnr: text = a.bsnr; break;
-            case SelectionField::Group: text = a.grupp.toString(); break;
-            case SelectionField::Line: text = a.wg.toString(); break;
+            case SelectionField::None:
+                break;
+            case SelectionField::Artikel:
+                text = a.artikel;
+                break;
+            case SelectionField::BezeichnHu:
+                text = a.bezeichn;
+                break;
+            case SelectionField::Nemet:
+                text = a.nemet;
+                break;
+            case SelectionField::Szerb:
+                text = a.szerb;
+                break;
+            case SelectionField::Bsnr:
+                text = a.bsnr;
+                break;
+            case SelectionField::Group:
+                text = a.grupp.toString();
+                break;
+            case SelectionField::Line:
+                text = a.wg.toString();
+                break;
             }
         } else if (first) {
             static const char* columns[] = {nullptr, "ARTIKEL", "BEZEICHN", "Nemet", "Szerb", "BSNR", "Grupp", nullptr};
             if (field == SelectionField::None) {
-                const QVariant ar = m_ctx.dm->value(*findDataset(QStringLiteral("Tblarlista")), *first, QStringLiteral("ar"));
+                const QVariant ar =
+                    m_ctx.dm->value(*findDataset(QStringLiteral("Tblarlista")), *first, QStringLiteral("ar"));
                 text = ar.isNull() ? QString() : formatNumber(ar.toDouble(), QStringLiteral("### ### ###"));
             } else if (const char* c = columns[int(field)]) {
                 text = first->value(QString::fromLatin1(c)).toString();
@@ -198,13 +206,20 @@ void TFrmsql::selectClick() {
     BtnDrucken->setEnabled(true);
     BtnDruckseite->setEnabled(true);
     const auto result = m_selection->select(conditions(), logics());
-    if (!result)
-        return; // the grid stays as it was, with its counts
+    if (!result) {
+        m_model->setArticles({}); // the grid stays empty, the counts as they were
+        return;
+    }
     m_model->setArticles(*result);
     m_panels[0]->setText(QStringLiteral("Record menge: %1").arg(result->size()));
     m_panels[1]->setText(GroupSelection::countText(int(result->size())));
-    if (!result->isEmpty())
+    if (!result->isEmpty()) {
         Grid->setCurrentIndex(m_model->index(0, 0));
+        // The order numbers in full, however wide the font draws them.
+        const int wanted =
+            Grid->fontMetrics().horizontalAdvance(m_model->articles().first().bsnr + QStringLiteral("MM"));
+        Grid->horizontalHeader()->resizeSection(0, std::max(Grid->horizontalHeader()->sectionSize(0), wanted));
+    }
     showCurrentFields();
 }
 

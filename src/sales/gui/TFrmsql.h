@@ -50,7 +50,7 @@ public:
 
     // ---- events, public for tests ----
     void FormShow();
-    void selectClick();     // "Select"
+    void selectClick();            // "Select"
     void printClick(bool preview); // "Drucken" / "Druckseite"
     SelectionConditions conditions() const;
     SelectionLogics logics() const;

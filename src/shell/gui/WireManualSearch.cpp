@@ -59,7 +59,7 @@ void wireManualSearch(StartupEnvironment& env) {
     if (auto* orders = env.main.findChild<TFrmkigyujt*>()) {
         orders->onManualList = [manual] { manual->exec(); };
         orders->onArticleSearch = [search, keres](OrderGrid target, bool insert, const QString& bsnr,
-                                                   const QString& orderNumber) {
+                                                  const QString& orderNumber) {
             search->prepareLine(target, insert, bsnr, orderNumber);
             keres->openModal();
         };
