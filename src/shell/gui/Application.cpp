@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace hv {
@@ -24,15 +25,16 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
     QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
 
-    // A second copy ends at once, without a word.
-    SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
-
     WidgetPrompter prompter;
     AppContext ctx;
     ctx.prompter = &prompter;
     Startup startup(ctx, prompter);
+    // A second copy says that the program already runs, and ends.
+    SingleInstance instance;
+    if (!startup.claimInstance(instance)) {
+        std::fprintf(stderr, "%s\n", qPrintable(Startup::alreadyRunningText()));
+        return 1;
+    }
     if (!startup.deriveFolders())
         return 1;
 
