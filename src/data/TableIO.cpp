@@ -1,6 +1,7 @@
 #include "data/TableIO.h"
 
 #include "platform/Csv.h"
+#include "platform/NumberFormat.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -15,7 +16,7 @@ QString valueText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? "true" : "false";
     case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Double: return plainNumber(v.toDouble());
     default: return v.toString();
     }
 }

@@ -29,7 +29,7 @@ bool holdsExactlyOneRow(const TableDef& t);
 QString tableToCsv(const Store& store, const QString& table);
 
 // Text form of a stored value for dumps and CSV: blank for NULL, "true"/"false",
-// ISO dates, shortest round-trip numbers.
+// ISO dates, numbers as plainNumber() writes them.
 QString valueText(const QVariant& v);
 
 } // namespace hv

@@ -4,6 +4,7 @@
 #include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -66,8 +67,12 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             options.fallbackCodepage = kDefaultCodepage;
             if (!reader.open(s.path, options)) {
                 progress.progressEnd();
-                report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n%1")
-                                   .arg(reader.errorString());
+                // The reader's own words stay as the detail for whoever looks at the file.
+                report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n"
+                                              "Die Datei %1 kann nicht gelesen werden; sie ist beschädigt, "
+                                              "abgeschnitten oder keine Paradox-Tabelle.\nErsetzen Sie sie durch "
+                                              "eine Sicherung oder entfernen Sie sie aus dem Ordner.\n(%2)")
+                                   .arg(QDir::toNativeSeparators(s.path), reader.errorString());
                 return report;
             }
             LegacyTableReport tr{s.table->sqlName, QFileInfo(s.path).fileName()};
