@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need (only the missing ones).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev
-      libzip-dev libfreexl-dev libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3 python3-openpyxl)
+      libzip-dev libfreexl-dev libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3 python3-openpyxl
+      fontconfig fonts-dejavu-core bash coreutils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #include "shell/gui/Application.h"
 
 #include "platform/SingleInstance.h"
+#include "render/ReportFonts.h"
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/HelpFile.h"
@@ -24,6 +25,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("viradadoz"));
     QApplication::setApplicationDisplayName(QStringLiteral("Hv-Viradadoz"));
     QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
+    registerReportFonts();
 
     WidgetPrompter prompter;
     AppContext ctx;
