@@ -35,7 +35,7 @@ static void BM_ImportCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir data;
-        auto store = Store::open(data.path());
+        auto store = Store::create(data.path());
         state.ResumeTiming();
         const LegacyImportReport r = importLegacyFolder(*store, old.path(), quiet);
         state.PauseTiming();

@@ -30,7 +30,7 @@ static void BM_LoadCatalogueCsv(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto store = Store::open(dir.path());
+        auto store = Store::create(dir.path());
         state.ResumeTiming();
         const LoadResult r = loadCsvText(*store, "arlista", csv, false);
         state.PauseTiming(); // closing the store checkpoints the log: not part of the load
@@ -45,7 +45,7 @@ BENCHMARK(BM_LoadCatalogueCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 static void BM_OpenDataSet(benchmark::State& state) {
     QTemporaryDir dir;
     {
-        auto store = Store::open(dir.path());
+        auto store = Store::create(dir.path());
         loadCsvText(*store, "arlista", catalogueCsv(int(state.range(0))), false);
         loadCsvText(*store, "tarolo", "Kod,Grupp5,MRL1,MRL3,MRL4,MRL2,MRL5,Pant,IP\n1,0,0,0,0,0,0,0,0\n", false);
     }

@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libsqlite3-dev libsqlitecpp-dev libxlsxwriter-dev
       libzip-dev libfreexl-dev libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3 python3-openpyxl
-      qt6-translations-l10n)
+      qt6-translations-l10n
+      fontconfig fonts-dejavu-core bash coreutils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

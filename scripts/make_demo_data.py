@@ -429,9 +429,9 @@ ROMAN_POS = ["Contraplacă oscilobatantă", "Contraplacă basculantă", "Contrap
 
 # Profiles: AutoInc numbers are kept; 62 to 66 are the wood profiles.
 PROFILES = OrderedDict([
-    (1, "Rehau Brillant 70"), (2, "Rehau Geneo 86"), (3, "Veka Softline 70"), (4, "Veka Softline 82"),
-    (5, "Salamander 76"), (6, "Kömmerling 76"), (7, "Aluplast Ideal 4000"), (8, "Aluplast Ideal 7000"),
-    (9, "Gealan S 8000"), (10, "Schüco Corona CT 70"), (11, "Deceuninck Zendow"), (12, "Trocal 88+"),
+    (1, "Rehau 730"), (2, "Rehau 730 MD"), (3, "Varnó Linea 70"), (4, "Varnó Linea 82"),
+    (5, "Selvana 76"), (6, "Körnet 76"), (7, "Albeta Forma 4000"), (8, "Albeta Forma 7000"),
+    (9, "Gerolan S 8000"), (10, "Schorvin Kora 70"), (11, "Dekarin Zenit"), (12, "Trevalo 88+"),
     (62, "Holz IV 68"), (63, "Holz IV 78"), (64, "Holz IV 92"), (65, "Holz-Alu 78"), (66, "Holz IV 68 Euronut"),
 ])
 # Profiles sharing a keeper family use the same articles.
@@ -448,8 +448,8 @@ def keeper(pos, fam):
     if key not in family_article:
         hu, de, sr = POSITIONS[pos - 1]
         wood = fam.startswith("H")
-        tag = {"RE7": "Rehau 70", "RE8": "Rehau 86", "VEK": "Veka", "SAL": "Salamander", "KOE": "Kömmerling",
-               "ALU": "Aluplast", "GEA": "Gealan", "SCU": "Schüco", "DEC": "Deceuninck", "TRO": "Trocal",
+        tag = {"RE7": "Rehau 730", "RE8": "Rehau 730 MD", "VEK": "Varnó", "SAL": "Selvana", "KOE": "Körnet",
+               "ALU": "Albeta", "GEA": "Gerolan", "SCU": "Schorvin", "DEC": "Dekarin", "TRO": "Trevalo",
                "H68": "Holz IV 68", "H78": "Holz IV 78", "H92": "Holz IV 92"}[fam]
         texts = (hu + " " + tag, de + " " + tag, sr + " " + tag, ROMAN_POS[pos - 1] + " " + tag)
         texts = tuple(t[:50] for t in texts)

@@ -1,6 +1,7 @@
 #include "cli/CliData.h"
 
 #include "data/TableIO.h"
+#include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
 
 namespace hv::cli {
@@ -23,6 +24,13 @@ std::unique_ptr<TDM> openData(Context& ctx) {
         ctx.prompter.message(e.message(), Prompter::Kind::Error);
         return nullptr;
     }
+}
+
+QString cellText(const TableDef* table, const QString& field, const QVariant& v) {
+    const FieldDef* f = table ? table->field(field) : nullptr;
+    if (f && !f->display.isEmpty() && f->isNumeric() && !v.isNull() && v.isValid())
+        return formatNumber(v.toDouble(), f->display);
+    return valueText(v);
 }
 
 QJsonValue jsonValue(const QVariant& v) {

@@ -100,7 +100,7 @@ static Registrar dumpCmd({"dump", "dump TABLE [--json]", {}, [](Context& ctx, co
                                   for (const QString& c : cols) {
                                       const QVariant v = dm->value(ds ? *ds : plain, r, c);
                                       o.insert(c, jsonValue(v));
-                                      vals << valueText(v);
+                                      vals << cellText(t, c, v);
                                   }
                                   rows.append(o);
                                   text += vals.join('\t') + '\n';

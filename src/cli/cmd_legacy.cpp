@@ -2,6 +2,7 @@
 #include "legacy/LegacyImport.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 namespace hv::cli {
 
@@ -29,12 +30,19 @@ static Registrar reg({"import-legacy", "import-legacy FOLDER [--json]", {}, [](C
                                   tables.append(QJsonObject{{"table", t.table},
                                                             {"file", t.file},
                                                             {"rows", t.rows},
+                                                            {"refused", t.refused},
                                                             {"skipped", QJsonArray::fromStringList(t.skipped)}});
-                              ctx.printJson({{"ok", true},
+                              ctx.printJson({{"ok", !r.anyRefused()},
                                              {"tables", tables},
                                              {"notFound", QJsonArray::fromStringList(r.notFound)}});
                           } else {
                               ctx.print(legacyReportText(r));
+                          }
+                          if (r.anyRefused()) {
+                              for (const auto& t : r.tables)
+                                  if (t.refused)
+                                      std::fprintf(stderr, "%s: %s\n", qPrintable(t.file), qPrintable(t.skipped.first()));
+                              return Refused;
                           }
                           return Ok;
                       }});

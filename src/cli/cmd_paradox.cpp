@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "platform/Codepage.h"
+#include "platform/NumberFormat.h"
 #include "platform/paradox/ParadoxJson.h"
 #include "platform/paradox/ParadoxReader.h"
 
@@ -17,7 +18,7 @@ QString toText(const QVariant& v) {
     if (v.typeId() == QMetaType::QByteArray)
         return QStringLiteral("<%1 bytes>").arg(v.toByteArray().size());
     if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return plainNumber(v.toDouble());
     QString s = valueToJson(v).toVariant().toString();
     s.replace(QLatin1Char('\n'), QStringLiteral("\\n"))
         .replace(QLatin1Char('\t'), QLatin1Char(' '))

@@ -7,6 +7,9 @@
 
 namespace hv::cli {
 
+// The transfer folder of the floppy copy: a setting of the program outside the registry list.
+static constexpr const char* kTransferFolder = "transfer";
+
 static int fail(Context& ctx, const QString& msg) {
     ctx.prompter.message(msg, Prompter::Kind::Error);
     if (ctx.json)
@@ -61,6 +64,17 @@ static int run(Context& ctx, const Args& a) {
         return Ok;
     }
     const RegistryValue* rv = findRegistryValue(name);
+    // Only values the program reads: anything else would be a typing error kept
+    // for ever, or a way around settings that have their own dialog (passwords).
+    if (!rv && name.compare(QLatin1String(kTransferFolder), Qt::CaseInsensitive) != 0) {
+        QStringList known{QLatin1String(kTransferFolder)};
+        for (const RegistryValue& r : registryValues())
+            known << QLatin1String(r.name);
+        known.sort(Qt::CaseInsensitive);
+        return fail(ctx, QStringLiteral("\"%1\" ist keine Einstellung des Programms.\nBekannt sind: %2, "
+                                        "tarolo.FELD")
+                             .arg(name, known.join(QStringLiteral(", "))));
+    }
     auto key = SettingsKey::open(true);
     if (p[0] == "set") {
         using T = RegistryValue::Type;

@@ -77,7 +77,7 @@ InitResult createProgramRoot(const QString& root, bool demo, int extraArticles) 
         return r;
     }
     try {
-        auto store = Store::open(dir.filePath("adatok"));
+        auto store = Store::create(dir.filePath("adatok"));
         if (demo) {
             const QDir demoDir(demoDataFolder());
             if (!demoDir.exists()) {

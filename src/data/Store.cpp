@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -93,20 +94,77 @@ static QStringList createStatements() {
 
 QString schemaSql() { return createStatements().join(";\n") + ";\n"; }
 
-std::unique_ptr<Store> Store::open(const QString& dataFolder) {
+// What the engine's failure means for the user, in the program's language; the
+// engine's own text stays at the end for the support line.
+static QString engineMessage(const std::exception& e, QString path = {}) {
+    if (!path.isEmpty())
+        path.prepend(' ');
+    const QString what = QString::fromUtf8(e.what());
+    const auto* sq = dynamic_cast<const SQLite::Exception*>(&e);
+    if (!sq)
+        return what;
+    QString text;
+    switch (sq->getErrorCode()) {
+    case SQLITE_READONLY:
+        text = QStringLiteral("Der Datenbestand%1 ist schreibgeschützt; die Änderung wurde nicht gespeichert.\n"
+                              "Prüfen Sie die Schreibrechte der Datei und ihres Ordners.")
+                   .arg(path);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("Der Datenbestand%1 wird gerade von einem anderen Programm geändert.\n"
+                              "Versuchen Sie es in einigen Augenblicken noch einmal.")
+                   .arg(path);
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("Der Datenträger des Datenbestands%1 ist voll; die Änderung wurde nicht gespeichert.\n"
+                              "Schaffen Sie Platz und versuchen Sie es noch einmal.")
+                   .arg(path);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        text = QStringLiteral("Der Datenbestand%1 ist beschädigt oder keine Datenbank.\n"
+                              "Spielen Sie eine Sicherung zurück oder legen Sie einen neuen Datenbestand an.")
+                   .arg(path);
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("Der Datenbestand%1 kann nicht gelesen oder geschrieben werden.\n"
+                              "Prüfen Sie, ob der Datenträger erreichbar ist und die Rechte stimmen.")
+                   .arg(path);
+        break;
+    default: return what;
+    }
+    return text + QStringLiteral("\n(%1)").arg(what);
+}
+
+std::unique_ptr<Store> Store::open(const QString& dataFolder) { return openFolder(dataFolder, false); }
+
+std::unique_ptr<Store> Store::create(const QString& dataFolder) { return openFolder(dataFolder, true); }
+
+std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create) {
     if (!QFileInfo(dataFolder).isDir())
         throw StoreError(OtherError, QStringLiteral("Der Datenordner fehlt: %1").arg(dataFolder));
     std::unique_ptr<Store> s(new Store);
     s->m_path = QDir(dataFolder).filePath(fileName());
+    // Only a new data set may start from nothing: a missing or emptied file
+    // would otherwise quietly become an empty catalogue.
+    const QFileInfo file(s->m_path);
+    if (!create && (!file.exists() || file.size() == 0))
+        throw StoreError(OtherError,
+                         QStringLiteral("Der Datenbestand %1 %2.\nSpielen Sie eine Sicherung zurück oder legen Sie "
+                                        "mit \"init\" einen neuen Datenbestand an.")
+                             .arg(s->m_path, file.exists() ? QStringLiteral("ist leer") : QStringLiteral("fehlt")));
     try {
         // One thread uses a connection: no need for SQLite's own locking.
-        s->m_db = std::make_unique<SQLite::Database>(s->m_path.toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                         SQLite::OPEN_NOMUTEX);
+        s->m_db = std::make_unique<SQLite::Database>(
+            s->m_path.toStdString(),
+            SQLite::OPEN_READWRITE | (create ? SQLite::OPEN_CREATE : 0) | SQLite::OPEN_NOMUTEX);
+        // Before anything else: the first pragmas already wait for other processes.
+        s->m_db->setBusyTimeout(10000);
         s->m_db->exec("PRAGMA journal_mode=WAL");
         s->m_db->exec("PRAGMA synchronous=FULL");
         s->m_db->exec("PRAGMA foreign_keys=ON");
-        s->m_db->setBusyTimeout(2000);
         // A damaged file often opens fine and fails on the first read.
         const std::string check = s->m_db->execAndGet("PRAGMA quick_check").getString();
         if (check != "ok")
@@ -117,7 +175,7 @@ std::unique_ptr<Store> Store::open(const QString& dataFolder) {
                                        .arg(s->m_path, e.message()));
     } catch (const std::exception& e) {
         throw StoreError(OtherError, QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")
-                                         .arg(s->m_path, QString::fromUtf8(e.what())));
+                                         .arg(s->m_path, engineMessage(e, s->m_path)));
     }
     return s;
 }
@@ -359,7 +417,33 @@ void rethrowAsStoreError(const std::exception& e, const QString& table) {
     const int colon = what.lastIndexOf(':');
     if (code == RequiredMissing && colon > 0)
         field = what.mid(colon + 1).trimmed().section('.', -1);
-    throw StoreError(code, what, table, field);
+    QString message = what;
+    if (code == DetailRowsExist) {
+        const QString detail = what.section(QLatin1String(kRefTag), 1).trimmed();
+        message = QStringLiteral("Der Satz der Tabelle %1 wird noch in der Tabelle %2 verwendet und kann nicht "
+                                 "gelöscht oder umbenannt werden.\nLöschen oder ändern Sie zuerst die Zeilen "
+                                 "dort, die auf ihn verweisen.")
+                      .arg(table, detail.isEmpty() ? QStringLiteral("?") : detail);
+    } else if (code == RequiredMissing) {
+        message = QStringLiteral("Das Feld %1.%2 muss ausgefüllt werden.").arg(table, field);
+    } else if (code == KeyViolation) {
+        message = QStringLiteral("Ein Satz mit diesem Schlüssel steht schon in der Tabelle %1.").arg(table);
+    } else if (code == OtherError) {
+        message = engineMessage(e);
+    }
+    throw StoreError(code, message, table, field);
+}
+
+// A key field is required, always: SQLite's unique indexes would take any
+// number of blank keys.
+static bool isKeyField(const TableDef& t, const QString& field) {
+    const IndexDef* k = t.uniqueKey();
+    return k && k->fields.contains(field, Qt::CaseInsensitive);
+}
+
+[[noreturn]] static void throwBlankKey(const TableDef& t, const QString& field) {
+    throw StoreError(RequiredMissing, QStringLiteral("Das Schlüsselfeld %1.%2 muss ausgefüllt werden.").arg(t.sqlName, field),
+                     t.sqlName, field);
 }
 
 // ---- reading -----------------------------------------------------------------
@@ -451,6 +535,13 @@ qint64 Store::insert(const QString& tableName, Row row) {
         fs << f;
         vals << v;
     }
+    if (const IndexDef* k = t.uniqueKey())
+        for (const QString& kf : k->fields) {
+            const qsizetype at = std::find_if(fs.cbegin(), fs.cend(), [&](const FieldDef* f) { return f->name == kf; }) -
+                                 fs.cbegin();
+            if (at == fs.size() || vals[at].isNull())
+                throwBlankKey(t, kf);
+        }
     const QString sql = cols.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(t.sqlName))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -479,6 +570,8 @@ void Store::update(const QString& tableName, const Row& row) {
         sets << quoteIdent(f->name) + "=?";
         fs << f;
         vals << normalise(t, *f, it.value());
+        if (vals.last().isNull() && isKeyField(t, f->name))
+            throwBlankKey(t, f->name);
     }
     if (sets.isEmpty())
         return;
@@ -529,9 +622,14 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
             throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(m_table->sqlName, name),
                              m_table->sqlName);
         m_fields << f;
+        m_key << isKeyField(*m_table, f->name);
         cols << quoteIdent(f->name);
         marks << "?";
     }
+    if (const IndexDef* k = m_table->uniqueKey())
+        for (const QString& kf : k->fields)
+            if (!fields.contains(kf, Qt::CaseInsensitive))
+                m_missingKey = kf;
     m_st = &s.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(',')));
     s.touch(m_table->sqlName);
@@ -540,6 +638,8 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
 Store::BulkInserter::~BulkInserter() { m_s.touch(m_table->sqlName); }
 
 qint64 Store::BulkInserter::insert(const QVariantList& values) {
+    if (!m_missingKey.isEmpty())
+        throwBlankKey(*m_table, m_missingKey);
     try {
         SQLite::Statement& st = *m_st;
         st.tryReset();
@@ -552,6 +652,8 @@ qint64 Store::BulkInserter::insert(const QVariantList& values) {
             QVariant v = normalise(*m_table, f, values.value(i));
             if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
                 v = f.defaultValue;
+            if (v.isNull() && m_key[i])
+                throwBlankKey(*m_table, f.name);
             if (f.type == FieldType::String && !v.isNull() && nText < 64) {
                 std::string& b = texts[nText++];
                 b = v.toString().toStdString();

@@ -60,9 +60,11 @@ public:
     static constexpr int SchemaVersion = 1;
     static QString fileName() { return QStringLiteral("tables.sqlite"); }
 
-    // Opens (creating and migrating as needed) the store of a data folder.
-    // Throws StoreError with a clear message on a damaged or newer store.
+    // Opens (and migrates) the store of a data folder. Throws StoreError with a
+    // clear message on a missing, empty, damaged or newer store.
     static std::unique_ptr<Store> open(const QString& dataFolder);
+    // The same, creating the store when the folder has none yet: new data sets only.
+    static std::unique_ptr<Store> create(const QString& dataFolder);
     ~Store();
 
     SQLite::Database& db() { return *m_db; }
@@ -111,6 +113,8 @@ public:
         Store& m_s;
         const TableDef* m_table;
         QList<const FieldDef*> m_fields;
+        QList<bool> m_key; // per field: part of the table's key
+        QString m_missingKey; // a key field the rows do not bring
         SQLite::Statement* m_st = nullptr;
         bool m_keepBlanks = false;
     };
@@ -129,6 +133,7 @@ public:
 
 private:
     Store() = default;
+    static std::unique_ptr<Store> openFolder(const QString& dataFolder, bool create);
     void migrate();
     static const TableDef& table(const QString& name);
 

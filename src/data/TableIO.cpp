@@ -1,7 +1,9 @@
 #include "data/TableIO.h"
 
 #include "platform/Csv.h"
+#include "platform/NumberFormat.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
@@ -14,31 +16,32 @@ QString valueText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? "true" : "false";
     case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Double: return plainNumber(v.toDouble());
     default: return v.toString();
     }
 }
 
-LoadResult loadCsvText(Store& store, const QString& table, const QString& text, bool append,
-                       const QString& sourceName) {
+bool holdsExactlyOneRow(const TableDef& t) { return t.sqlName == QLatin1String("tarolo"); }
+
+LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& src) {
     LoadResult r;
     const TableDef* t = findTable(table);
-    const QString src = sourceName.isEmpty() ? table : sourceName;
     if (!t) {
         r.error = QStringLiteral("Unbekannte Tabelle: %1").arg(table);
         return r;
     }
-    const CsvParseResult csv = parseCsv(text);
-    if (!csv.error.isEmpty()) {
-        r.error = QStringLiteral("%1, Zeile %2: %3").arg(src).arg(csv.errorLine).arg(csv.error);
-        return r;
-    }
-    if (csv.records.isEmpty()) {
-        r.error = QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src);
+    CsvReader csv(input);
+    QStringList rec;
+    auto readError = [&] {
+        return QStringLiteral("%1, Zeile %2: %3").arg(src).arg(csv.errorLine()).arg(csv.error());
+    };
+    if (!csv.next(rec)) {
+        r.error = csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src)
+                                        : readError();
         return r;
     }
     QStringList fields;
-    for (const QString& h : csv.records.first()) {
+    for (const QString& h : rec) {
         const QString f = t->canonicalField(h.trimmed());
         if (f.isEmpty()) {
             r.error = QStringLiteral("%1: unbekanntes Feld \"%2\" in der Tabelle %3").arg(src, h, t->sqlName);
@@ -52,25 +55,24 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
     }
     // "Datenzeile 3 (Zeile 5)": the data row and the file line it starts on,
     // which differ after quoted line breaks.
-    auto where = [&](int i) {
-        return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(i).arg(csv.recordLines.value(i));
-    };
+    int dataRow = 0;
+    auto where = [&] { return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(dataRow).arg(csv.recordLine()); };
     try {
         Store::Transaction tx(store);
-        // The settings row is one row: every reader takes the first.
-        const int dataRows = int(csv.records.size()) - 1;
-        if (t->sqlName == QLatin1String("tarolo") && dataRows + (append ? store.count(t->sqlName) : 0) > 1) {
-            r.error = QStringLiteral("%1: die Tabelle tarolo hält genau eine Zeile").arg(src);
-            return r;
-        }
         if (!append)
             store.emptyTable(t->sqlName);
+        const int existing = append && holdsExactlyOneRow(*t) ? store.count(t->sqlName) : 0;
         Store::BulkInserter inserter(store, t->sqlName, fields);
         QVariantList values;
-        for (int i = 1; i < csv.records.size(); ++i) {
-            const QStringList& rec = csv.records[i];
+        values.reserve(fields.size());
+        while (csv.next(rec)) {
+            ++dataRow;
             if (rec.size() != fields.size()) {
-                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where(i)).arg(rec.size()).arg(fields.size());
+                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(rec.size()).arg(fields.size());
+                return r;
+            }
+            if (holdsExactlyOneRow(*t) && r.rows + existing >= 1) {
+                r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile").arg(where(), t->sqlName);
                 return r;
             }
             values.clear();
@@ -78,7 +80,7 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
                 const QString& v = rec[c];
                 // Text fields hold one line; a line break would come back as two rows in every list.
                 if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
-                    r.error = QStringLiteral("%1: das Feld %2 enthält einen Zeilenumbruch").arg(where(i), fields[c]);
+                    r.error = QStringLiteral("%1: das Feld %2 enthält einen Zeilenumbruch").arg(where(), fields[c]);
                     return r;
                 }
                 values << (v.isEmpty() ? QVariant() : QVariant(v));
@@ -91,10 +93,27 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
                     why = QStringLiteral("der Schlüssel ist schon vorhanden");
                 else if (e.code() == RequiredMissing)
                     why = QStringLiteral("ein Pflichtfeld ist leer (%1)").arg(e.field());
-                r.error = QStringLiteral("%1: %2").arg(where(i), why);
+                r.error = QStringLiteral("%1: %2").arg(where(), why);
                 return r;
             }
             ++r.rows;
+        }
+        if (!csv.error().isEmpty()) {
+            r.error = QStringLiteral("%1, Datenzeile %2, Zeile %3: %4")
+                          .arg(src)
+                          .arg(dataRow + 1)
+                          .arg(csv.errorLine())
+                          .arg(csv.error());
+            return r;
+        }
+        // The settings row is one row: every reader takes the first, and without it
+        // the exchange rate and the profile would silently fall back to defaults.
+        if (holdsExactlyOneRow(*t) && store.count(t->sqlName) != 1) {
+            r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile (die Datei bringt %3)")
+                          .arg(src, t->sqlName)
+                          .arg(r.rows);
+            r.rows = 0;
+            return r;
         }
         tx.commit();
     } catch (const StoreError& e) {
@@ -106,6 +125,14 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
     return r;
 }
 
+LoadResult loadCsvText(Store& store, const QString& table, const QString& text, bool append,
+                       const QString& sourceName) {
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return loadCsvDevice(store, table, buffer, append, sourceName.isEmpty() ? table : sourceName);
+}
+
 LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -113,10 +140,7 @@ LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool
         r.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
         return r;
     }
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return loadCsvText(store, table, QString::fromUtf8(bytes), append, path);
+    return loadCsvDevice(store, table, f, append, path);
 }
 
 QString tableToCsv(const Store& store, const QString& table) {

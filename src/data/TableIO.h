@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace hv {
 
 struct LoadResult {
@@ -16,14 +18,18 @@ struct LoadResult {
 // without regard to case) into a table, in one transaction: a bad row rejects
 // the whole file and nothing changes. Without `append` the table is emptied first.
 LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append);
+LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& sourceName);
 LoadResult loadCsvText(Store& store, const QString& table, const QString& text, bool append,
                        const QString& sourceName = {});
+
+// Tables that hold exactly one row (the settings row): a load must leave one.
+bool holdsExactlyOneRow(const TableDef& t);
 
 // Writes a table as CSV in the same format (header = field names).
 QString tableToCsv(const Store& store, const QString& table);
 
 // Text form of a stored value for dumps and CSV: blank for NULL, "true"/"false",
-// ISO dates, shortest round-trip numbers.
+// ISO dates, numbers as plainNumber() writes them.
 QString valueText(const QVariant& v);
 
 } // namespace hv

@@ -4,7 +4,9 @@
 #include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace hv {
@@ -65,8 +67,12 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             options.fallbackCodepage = kDefaultCodepage;
             if (!reader.open(s.path, options)) {
                 progress.progressEnd();
-                report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n%1")
-                                   .arg(reader.errorString());
+                // The reader's own words stay as the detail for whoever looks at the file.
+                report.error = QStringLiteral("Der Import wurde abgebrochen, es wurde nichts geändert:\n"
+                                              "Die Datei %1 kann nicht gelesen werden; sie ist beschädigt, "
+                                              "abgeschnitten oder keine Paradox-Tabelle.\nErsetzen Sie sie durch "
+                                              "eine Sicherung oder entfernen Sie sie aus dem Ordner.\n(%2)")
+                                   .arg(QDir::toNativeSeparators(s.path), reader.errorString());
                 return report;
             }
             LegacyTableReport tr{s.table->sqlName, QFileInfo(s.path).fileName()};
@@ -91,10 +97,14 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
                 progress.progressStep(++step);
                 continue;
             }
+            // Each table on its own savepoint: a table whose rows the store
+            // refuses keeps what it had, the others are still imported.
+            const int before = store.count(s.table->sqlName);
+            store.db().exec("SAVEPOINT legacy_table");
             store.emptyTable(s.table->sqlName);
             if (hasAutoInc(*s.table))
                 forgetAutoIncrement(store, *s.table);
-            Store::BulkInserter inserter(store, s.table->sqlName, ours, true);
+            std::optional<Store::BulkInserter> inserter(std::in_place, store, s.table->sqlName, ours, true);
             QVariantList values;
             reader.forEachRow([&](const paradox::Record& rec) {
                 values.clear();
@@ -103,7 +113,7 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
                 try {
                     // A failed single-row insert changes nothing (SQLite undoes the
                     // statement), so a refused row cannot spoil the others.
-                    inserter.insert(values);
+                    inserter->insert(values);
                     ++tr.rows;
                 } catch (const StoreError& e) {
                     QString why = e.message();
@@ -116,9 +126,25 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
                     else if (e.code() == RequiredMissing)
                         why = QStringLiteral("das Pflichtfeld %1 fehlt in der Datei").arg(e.field());
                     tr.skipped << QStringLiteral("Zeile %1: %2").arg(rec.index() + 1).arg(why);
+                    ++tr.refusedRows;
                 }
                 return true;
             });
+            inserter.reset();
+            // More rows refused than taken, or a filled table left empty: the file
+            // is damaged or not what it seems, and the old rows are worth more.
+            if (tr.refusedRows > tr.rows || (tr.rows == 0 && before > 0)) {
+                store.db().exec("ROLLBACK TO legacy_table");
+                store.touch(s.table->sqlName);
+                tr.refused = true;
+                tr.skipped.prepend(QStringLiteral("Tabelle nicht übernommen: %1 Zeilen abgelehnt, %2 lesbar; die "
+                                                  "bisherigen %3 Zeilen bleiben. Prüfen Sie die Datei.")
+                                       .arg(tr.refusedRows)
+                                       .arg(tr.rows)
+                                       .arg(before));
+                tr.rows = 0;
+            }
+            store.db().exec("RELEASE legacy_table");
             // Code page and row count notes, and memos that could not be read whole.
             tr.skipped << reader.warnings();
             report.tables << tr;
@@ -135,6 +161,13 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
     progress.progressEnd();
     report.ok = true;
     return report;
+}
+
+bool LegacyImportReport::anyRefused() const {
+    for (const LegacyTableReport& t : tables)
+        if (t.refused)
+            return true;
+    return false;
 }
 
 QString legacyReportText(const LegacyImportReport& r) {

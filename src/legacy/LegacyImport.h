@@ -12,6 +12,8 @@ struct LegacyTableReport {
     QString table;       // our table name
     QString file;        // the Paradox file read
     int rows = 0;        // rows imported
+    int refusedRows = 0; // rows the store refused
+    bool refused = false; // the table kept its old rows (see importLegacyFolder)
     QStringList skipped; // rows or fields left out, with the reason
 };
 
@@ -20,6 +22,7 @@ struct LegacyImportReport {
     QString error;
     QList<LegacyTableReport> tables;
     QStringList notFound; // catalogue tables without a file in the folder
+    bool anyRefused() const;
 };
 
 // Reads every table of the catalogue found in an old Paradox data folder
@@ -31,8 +34,10 @@ struct LegacyImportReport {
 // imported number. Everything happens in one transaction: a
 // table that cannot be read at all stops the import and nothing changes; a
 // file that has none of the table's fields leaves the table as it is.
-// Rows the store refuses (a duplicate key, a text too long for its field,
-// a value above its maximum) are left out and reported.
+// Rows the store refuses (a duplicate key, a blank key, a text too long for
+// its field, a value above its maximum) are left out and reported; a table
+// with more refused rows than good ones, or one that would be emptied, keeps
+// its old rows and is reported as refused.
 LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress);
 
 QString legacyReportText(const LegacyImportReport& r);

@@ -3,12 +3,12 @@
 #include "data/Store.h"
 #include "data/TableIO.h"
 #include "platform/Prompter.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SettingsKey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace hv::floppy {
 
@@ -65,9 +65,8 @@ bool copyTo(Store& store, const QString& folder, Prompter& prompter) {
         Progress progress(prompter, QStringLiteral("Kopieren an floppy"), int(tables().size()));
         for (int i = 0; ok && i < tables().size(); ++i) {
             try {
-                const QByteArray csv = tableToCsv(store, tables()[i]).toUtf8();
-                QSaveFile f(fileFor(folder, tables()[i]));
-                ok = f.open(QIODevice::WriteOnly) && f.write(csv) == csv.size() && f.commit();
+                // The transfer folder is shared: a link placed there must not redirect the file.
+                ok = replaceFile(fileFor(folder, tables()[i]), tableToCsv(store, tables()[i]).toUtf8());
             } catch (const std::exception&) {
                 ok = false;
             }

@@ -1,5 +1,7 @@
 #include "orders/OrderExportTable.h"
 
+#include "platform/NumberFormat.h"
+
 #include "data/Datasets.h"
 #include "data/TDM.h"
 #include "platform/Codepage.h"
@@ -208,24 +210,7 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
 }
 
 QString exportNumber(double value, QChar decimal) {
-    if (!std::isfinite(value))
-        return {};
-    if (value == 0)
-        return QStringLiteral("0"); // also -0
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(u'e')) {
-        // Very large or very small: fixed notation with the same 15 digits.
-        const int exponent = int(std::floor(std::log10(std::fabs(value))));
-        s = QString::number(value, 'f', qBound(0, 14 - exponent, 40));
-        if (s.contains(u'.')) {
-            while (s.endsWith(u'0'))
-                s.chop(1);
-            if (s.endsWith(u'.'))
-                s.chop(1);
-        }
-        if (s == QLatin1String("-0") || s == QLatin1String("0"))
-            return QStringLiteral("0");
-    }
+    QString s = plainNumber(value);
     s.replace(u'.', decimal);
     return s;
 }

@@ -1,73 +1,229 @@
 #include "platform/Csv.h"
 
+#include <QBuffer>
+#include <QIODevice>
+#include <cstring>
+
 namespace hv {
+
+namespace {
+
+constexpr qsizetype kBlock = 1 << 20;
+
+// Where bytes are not UTF-8: the offset of the first bad byte, or -1.
+qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        unsigned int cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return i;
+        }
+        if (i + len > n)
+            return i;
+        for (int k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8 either.
+        static const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += len;
+    }
+    return -1;
+}
+
+} // namespace
+
+CsvReader::CsvReader(QIODevice& device, char sep) : m_dev(device), m_sep(sep) {}
+
+bool CsvReader::readMore() {
+    if (m_eof)
+        return false;
+    if (m_pos > 0) {
+        m_buf.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype old = m_buf.size();
+    m_buf.resize(old + kBlock);
+    const qint64 got = m_dev.read(m_buf.data() + old, kBlock);
+    m_buf.resize(old + qMax<qint64>(got, 0));
+    if (got <= 0)
+        m_eof = true;
+    if (!m_started && (m_buf.size() >= 3 || m_eof)) {
+        m_started = true;
+        if (m_buf.startsWith("\xEF\xBB\xBF"))
+            m_buf.remove(0, 3);
+    }
+    return got > 0;
+}
+
+bool CsvReader::fail(const QString& why, int line) {
+    m_error = why;
+    m_errorLine = line;
+    return false;
+}
+
+bool CsvReader::appendField(QStringList& fields, const char* begin, const char* end, bool unescape, int line) {
+    const qsizetype n = end - begin;
+    if (std::memchr(begin, 0, size_t(n)))
+        return fail(QStringLiteral("ein Feld enthält ein NUL-Zeichen (die Datei ist keine Textdatei)"), line);
+    if (unescape) {
+        // Doubled quotes inside a quoted field stand for one.
+        m_scratch.clear();
+        for (const char* p = begin; p < end; ++p) {
+            m_scratch.append(*p);
+            if (*p == '"')
+                ++p;
+        }
+        begin = m_scratch.constData();
+        end = begin + m_scratch.size();
+    }
+    const auto* u = reinterpret_cast<const unsigned char*>(begin);
+    bool ascii = true;
+    for (qsizetype i = 0; i < end - begin; ++i)
+        if (u[i] >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        fields.append(QString::fromLatin1(begin, end - begin));
+        return true;
+    }
+    if (firstNonUtf8(u, end - begin) >= 0)
+        return fail(QStringLiteral("der Text ist kein gültiges UTF-8; die Datei ist wohl in einer anderen Codepage "
+                                   "gespeichert (speichern Sie sie als \"CSV UTF-8\")"),
+                    line);
+    fields.append(QString::fromUtf8(begin, end - begin));
+    return true;
+}
+
+CsvReader::Step CsvReader::parse(QStringList& fields) {
+    fields.clear();
+    const char* d = m_buf.constData();
+    const qsizetype n = m_buf.size();
+    qsizetype i = m_pos;
+    int line = m_line;
+    const int recordLine = line;
+    auto lineEnd = [&](qsizetype k) { return d[k] == '\n' || (d[k] == '\r' && k + 1 < n && d[k + 1] == '\n'); };
+    for (;;) {
+        if (i < n && d[i] == '"') {
+            qsizetype k = i + 1;
+            bool doubled = false;
+            int fieldLine = line;
+            for (;;) {
+                if (k >= n) {
+                    if (!m_eof)
+                        return Step::NeedMore;
+                    fail(QStringLiteral("Anführungszeichen ohne Ende"), recordLine);
+                    return Step::Failed;
+                }
+                if (d[k] == '"') {
+                    if (k + 1 >= n && !m_eof)
+                        return Step::NeedMore;
+                    if (k + 1 < n && d[k + 1] == '"') {
+                        doubled = true;
+                        k += 2;
+                        continue;
+                    }
+                    break;
+                }
+                if (d[k] == '\n')
+                    ++line;
+                ++k;
+            }
+            if (!appendField(fields, d + i + 1, d + k, doubled, fieldLine))
+                return Step::Failed;
+            i = k + 1;
+            if (i >= n && !m_eof)
+                return Step::NeedMore;
+            if (i < n && d[i] == '\r' && i + 1 >= n && !m_eof)
+                return Step::NeedMore;
+            if (i < n && d[i] != m_sep && !lineEnd(i)) {
+                fail(QStringLiteral("Zeichen nach dem schließenden Anführungszeichen"), line);
+                return Step::Failed;
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && d[i] != m_sep && d[i] != '\n') {
+                if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+                    break;
+                ++i;
+            }
+            if (i >= n && !m_eof)
+                return Step::NeedMore;
+            // A lone CR at the very end of a block may be the first half of CR LF.
+            if (i == n - 1 && d[i] == '\r' && !m_eof)
+                return Step::NeedMore;
+            if (!appendField(fields, d + start, d + i, false, line))
+                return Step::Failed;
+        }
+        if (i < n && d[i] == m_sep) {
+            ++i;
+            continue;
+        }
+        if (i < n && d[i] == '\r')
+            ++i;
+        if (i < n && d[i] == '\n') {
+            ++i;
+            ++line;
+        }
+        break;
+    }
+    m_pos = i;
+    m_line = line;
+    m_recordLine = recordLine;
+    return fields.size() == 1 && fields.first().isEmpty() ? Step::Blank : Step::Record;
+}
+
+bool CsvReader::next(QStringList& fields) {
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_started)
+        readMore();
+    for (;;) {
+        if (m_pos >= m_buf.size() && !readMore())
+            return false;
+        switch (parse(fields)) {
+        case Step::Record: return true;
+        case Step::Blank: continue;
+        case Step::Failed: return false;
+        case Step::NeedMore:
+            readMore();
+            continue;
+        }
+    }
+}
 
 CsvParseResult parseCsv(const QString& text, QChar sep) {
     CsvParseResult r;
-    const QChar* d = text.constData();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvReader reader(buffer, char(sep.unicode()));
     QStringList rec;
-    while (i < n) {
-        const int recordLine = line;
-        rec.clear();
-        // One record: fields up to an unquoted line break.
-        for (;;) {
-            QString field;
-            if (i < n && d[i] == u'"') {
-                ++i;
-                qsizetype start = i;
-                for (;;) {
-                    if (i >= n) {
-                        r.error = QStringLiteral("Anführungszeichen ohne Ende");
-                        r.errorLine = recordLine;
-                        return r;
-                    }
-                    if (d[i] == u'"') {
-                        field.append(d + start, i - start);
-                        if (i + 1 < n && d[i + 1] == u'"') {
-                            field.append(u'"');
-                            i += 2;
-                            start = i;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (d[i] == u'\n')
-                        ++line;
-                    ++i;
-                }
-                if (i < n && d[i] != sep && d[i] != u'\n' && !(d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')) {
-                    r.error = QStringLiteral("Zeichen nach dem schließenden Anführungszeichen");
-                    r.errorLine = line;
-                    return r;
-                }
-            } else {
-                const qsizetype start = i;
-                while (i < n && d[i] != sep && d[i] != u'\n' && !(d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n'))
-                    ++i;
-                field = QString(d + start, i - start);
-            }
-            rec << field;
-            if (i < n && d[i] == sep) {
-                ++i;
-                continue;
-            }
-            if (i < n && d[i] == u'\r')
-                ++i;
-            if (i < n && d[i] == u'\n') {
-                ++i;
-                ++line;
-            }
-            break;
-        }
-        if (!(rec.size() == 1 && rec.first().isEmpty())) {
-            r.records << rec;
-            r.recordLines << recordLine;
-        }
+    while (reader.next(rec)) {
+        r.records << rec;
+        r.recordLines << reader.recordLine();
     }
+    r.error = reader.error();
+    r.errorLine = reader.errorLine();
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace hv {
 
 // RFC 4180 text: fields separated by `sep`, quoted with '"' when they hold the
@@ -14,6 +16,40 @@ struct CsvParseResult {
     QList<int> recordLines; // 1-based line on which each record starts
     QString error;      // empty on success
     int errorLine = 0;  // 1-based line of the error
+};
+
+// Reads UTF-8 CSV record by record from a device, a block at a time, so that a
+// file of any length needs only the memory of one block. Blank lines are
+// skipped, a leading byte order mark is dropped. A NUL byte or bytes that are
+// not UTF-8 stop the reading with an error naming the line.
+class CsvReader {
+public:
+    explicit CsvReader(QIODevice& device, char sep = ',');
+
+    // The next record; false at the end of the input or on an error.
+    bool next(QStringList& fields);
+    int recordLine() const { return m_recordLine; } // line the last record starts on
+    const QString& error() const { return m_error; }
+    int errorLine() const { return m_errorLine; }
+
+private:
+    enum class Step { Record, NeedMore, Blank, Failed };
+    Step parse(QStringList& fields);
+    bool fail(const QString& why, int line);
+    bool appendField(QStringList& fields, const char* begin, const char* end, bool unescape, int line);
+    bool readMore();
+
+    QIODevice& m_dev;
+    char m_sep;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    bool m_eof = false;
+    bool m_started = false;
+    int m_line = 1;
+    int m_recordLine = 0;
+    QString m_error;
+    int m_errorLine = 0;
+    QByteArray m_scratch;
 };
 
 CsvParseResult parseCsv(const QString& text, QChar sep = QChar(','));

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace hv {
 
@@ -62,6 +63,30 @@ QString formatNumber(double value, const QString& mask, QChar decimalSeparator) 
     if (!frac.isEmpty())
         out += decimalSeparator + frac;
     return out;
+}
+
+QString plainNumber(double value) {
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return QStringLiteral("0"); // also -0
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    if (std::strchr(buf, 'e')) {
+        // Very large or very small: fixed notation with the same 15 digits.
+        const int exponent = int(std::floor(std::log10(std::fabs(value))));
+        std::snprintf(buf, sizeof buf, "%.*f", qBound(0, 14 - exponent, 340), value);
+        if (std::strchr(buf, '.')) {
+            size_t n = std::strlen(buf);
+            while (n > 0 && buf[n - 1] == '0')
+                buf[--n] = 0;
+            if (n > 0 && buf[n - 1] == '.')
+                buf[--n] = 0;
+        }
+        if (std::strcmp(buf, "-0") == 0)
+            return QStringLiteral("0");
+    }
+    return QString::fromLatin1(buf);
 }
 
 QChar localeDecimalSeparator() {

@@ -16,6 +16,12 @@ namespace hv {
 // "### ###" is an empty text (as the old display did).
 QString formatNumber(double value, const QString& mask, QChar decimalSeparator = QChar('.'));
 
+// A number as a person reads it in text files and plain output, as the old
+// platform's float-to-text wrote it: at most 15 significant digits, so binary
+// noise ("5.481700000000001") disappears; no trailing zeros, no exponent, a
+// point as decimal separator; "0" for minus zero; empty for NaN and infinity.
+QString plainNumber(double value);
+
 // The user's decimal separator (from the locale of the environment).
 QChar localeDecimalSeparator();
 

@@ -1,9 +1,12 @@
 #include "render/ReportTextMeasurer.h"
 
+#include "render/ReportFonts.h"
+
 namespace hv {
 
 QFont toQFont(const ReportFont& font) {
-    QFont f(font.family);
+    registerReportFonts();
+    QFont f(reportFontFamily(font.family));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(font.pointSize > 0 ? font.pointSize : 10);
     f.setBold(font.bold);

@@ -13,6 +13,7 @@ namespace hv {
 
 class DataSetLock;
 class SettingsKey;
+class SingleInstance;
 class Store;
 
 // The two order grids whose column layouts are kept in text files.
@@ -45,6 +46,10 @@ public:
     Prompter& prompter() { return m_prompter; }
 
     // ---- main window creation ----
+    // Takes the one-copy lock; when another copy holds it, says so and gives
+    // false (the program must stop with a non-zero code).
+    bool claimInstance(SingleInstance& instance);
+    static QString alreadyRunningText();
     // Derives `utvonal`, `DataSubfolder` and `WorkSubfolder` from the aliases.
     // A missing alias configuration, data folder or store: a message naming
     // the path, and false (the program must stop).

@@ -13,7 +13,7 @@ namespace {
 
 struct StoreTest : ::testing::Test {
     QTemporaryDir dir;
-    std::unique_ptr<Store> store = Store::open(dir.path());
+    std::unique_ptr<Store> store = Store::create(dir.path());
 
     Row article(const char* bsnr) {
         Row r;
@@ -199,7 +199,11 @@ TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
          "Datenzeile 3 (Zeile 4): 3 Felder statt 2"},
         {"open quote", "rabat", "PG,Neve\n7,\"offen\n", "Zeile 2: Anführungszeichen ohne Ende"},
         {"required field empty", "manual", "BSNR,Db\n,2\n", "ein Pflichtfeld ist leer (BSNR)"},
-        {"second settings row", "tarolo", "Grupp5,Grupp1\n250,0\n0,0\n", "die Tabelle tarolo hält genau eine Zeile"},
+        {"blank key", "rabat", "PG,Rab\n3,5\n ,6\n", "Datenzeile 2 (Zeile 3): ein Pflichtfeld ist leer (PG)"},
+        {"key column missing", "rabat", "Neve,Rab\nx,6\n", "Datenzeile 1 (Zeile 2): ein Pflichtfeld ist leer (PG)"},
+        {"second settings row", "tarolo",
+         "Grupp5,Grupp1,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n250,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0\n",
+         "Datenzeile 2 (Zeile 3): die Tabelle tarolo hält genau eine Zeile"},
         {"empty file", "rabat", "", "die Kopfzeile mit den Feldnamen fehlt"},
     };
     for (const Case& c : cases) {
@@ -217,6 +221,11 @@ TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
     ASSERT_TRUE(loadCsvText(*store, "tarolo", row, false).ok);
     EXPECT_DOUBLE_EQ(store->select("tarolo").first().value("Grupp5").toDouble(), 250);
     EXPECT_FALSE(loadCsvText(*store, "tarolo", row, true).ok);
+    EXPECT_EQ(store->count("tarolo"), 1);
+    // Without its one row the exchange rate and the profile would fall back to defaults.
+    const LoadResult none = loadCsvText(*store, "tarolo", "Grupp5,Grupp1\n", false);
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(none.error.contains("genau eine Zeile")) << none.error.toStdString();
     EXPECT_EQ(store->count("tarolo"), 1);
     const LoadResult kept = loadCsvText(*store, "rabat", "PG,Rab\n1,5\n", true);
     EXPECT_TRUE(kept.error.contains("Datenzeile 1 (Zeile 2): der Schlüssel ist schon vorhanden")) << kept.error.toStdString();
@@ -250,4 +259,45 @@ TEST_F(StoreTest, ARefusedInsertDoesNotSpoilTheNextOne) {
     EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C1")); }), KeyViolation);
     EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C2")); }), 0);
     EXPECT_EQ(store->count("arlista"), 2);
+}
+
+TEST_F(StoreTest, CsvFileThatIsNotUtf8TextIsRefusedWithItsLine) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"Latin-2 text", QByteArray("PG,Neve\n1,ok\n2,Gy\xf5r\n"), "Datenzeile 2, Zeile 3: der Text ist kein gültiges UTF-8"},
+        {"cut sequence", QByteArray("PG,Neve\n1,\xc3\n"), "anderen Codepage"},
+        {"NUL in a key", QByteArray("PG,Neve\n1\0002,x\n", 14), "NUL-Zeichen"},
+        {"NUL in a quoted field", QByteArray("PG,Neve\n1,x\n2,\"a\0b\"\n", 20), "Datenzeile 2, Zeile 3"},
+    };
+    QTemporaryDir files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = files.filePath("rabat.csv");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const LoadResult r = loadCsv(*store, "rabat", path, false);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+        EXPECT_EQ(store->count("rabat"), 0);
+    }
+}
+
+TEST_F(StoreTest, KeyFieldsAreRequiredOnEveryWrite) {
+    Row blank;
+    blank.set("BEZEICHN", "ohne Nummer");
+    EXPECT_EQ(errorCode([&] { store->insert("arlista", blank); }), RequiredMissing);
+    blank.set("BSNR", "  ");
+    EXPECT_EQ(errorCode([&] { store->insert("arlista", blank); }), RequiredMissing);
+    const qint64 id = store->insert("arlista", article("K1"));
+    Row cleared;
+    cleared.rowid = id;
+    cleared.set("BSNR", QVariant());
+    EXPECT_EQ(errorCode([&] { store->update("arlista", cleared); }), RequiredMissing);
+    EXPECT_EQ(store->count("arlista"), 1);
+    EXPECT_EQ(store->byRowid("arlista", id)->value("BSNR").toString(), QString("K1"));
 }

@@ -1,4 +1,5 @@
 #include "data/Store.h"
+#include "data/TableIO.h"
 #include "legacy/LegacyImport.h"
 #include "paradox/SyntheticTable.h"
 #include "platform/Codepage.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct LegacyImportTest : ::testing::Test {
     QTemporaryDir data, old;
-    std::unique_ptr<Store> store = Store::open(data.path());
+    std::unique_ptr<Store> store = Store::create(data.path());
     ScriptedPrompter prompter;
 
     void write(const QString& name, const QList<PF>& fields, const QList<QVariantList>& rows, int keys = 0,
@@ -173,19 +174,21 @@ TEST_F(LegacyImportTest, OldTablesWithoutCodepageAreReadAsTheProgramsCodepage) {
 }
 
 TEST_F(LegacyImportTest, ReportListsTheFirstRefusedRowsAndCountsTheRest) {
+    // Thirty customers, then the same thirty again: the second thirty are refused.
     QList<QVariantList> rows;
-    for (int i = 0; i < 30; ++i)
-        rows << QVariantList{"7", QStringLiteral("Kunde %1").arg(i)};
+    for (int i = 0; i < 60; ++i)
+        rows << QVariantList{QString::number(i % 30 + 1), QStringLiteral("Kunde %1").arg(i)};
     write("vevo.db", {{"Vevokod", PT::Alpha, 8}, {"Vevonev", PT::Alpha, 40}}, rows);
     const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.tables.size(), 1);
-    EXPECT_EQ(r.tables[0].rows, 1);
-    EXPECT_EQ(r.tables[0].skipped.size(), 29);
+    EXPECT_FALSE(r.tables[0].refused);
+    EXPECT_EQ(r.tables[0].rows, 30);
+    EXPECT_EQ(r.tables[0].skipped.size(), 30);
     const QString text = legacyReportText(r);
-    EXPECT_TRUE(text.contains("Zeile 21")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Zeile 22")) << text.toStdString();
-    EXPECT_TRUE(text.contains("9 weitere")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Zeile 50")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Zeile 51")) << text.toStdString();
+    EXPECT_TRUE(text.contains("10 weitere")) << text.toStdString();
 }
 
 TEST_F(LegacyImportTest, FileWithoutAnyOfOurFieldsLeavesTheTableAlone) {
@@ -199,4 +202,53 @@ TEST_F(LegacyImportTest, FileWithoutAnyOfOurFieldsLeavesTheTableAlone) {
     EXPECT_EQ(store->count("vevo"), 1);
     EXPECT_EQ(store->count("holz"), 1);
     EXPECT_TRUE(legacyReportText(r).contains("kein Feld")) << legacyReportText(r).toStdString();
+}
+
+TEST_F(LegacyImportTest, TableWhoseRowsAreMostlyRefusedKeepsItsRows) {
+    for (const char* bsnr : {"K1", "K2", "K3"}) {
+        Row r;
+        r.set("BSNR", bsnr);
+        store->insert("arlista", r);
+    }
+    struct Case {
+        const char* what;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"every key blank", {{QVariant(), "a"}, {QVariant(), "b"}}},
+        {"more refused than read", {{"N1", "a"}, {"N1", "b"}, {QVariant(), "c"}}},
+        {"no rows at all", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("arlista.db", {{"BSNR", PT::Alpha, 15}, {"BEZEICHN", PT::Alpha, 50}}, c.rows, 0, true);
+        write("szinnev.db", {{"Szinkod", PT::Long}, {"Szinnev", PT::Alpha, 20}}, {{1, "weiß"}, {2, "braun"}}, 0, true);
+        const LegacyImportReport r = importLegacyFolder(*store, old.path(), prompter);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_TRUE(r.anyRefused());
+        ASSERT_EQ(r.tables.size(), 2);
+        EXPECT_TRUE(r.tables[0].refused);
+        EXPECT_TRUE(legacyReportText(r).contains("nicht übernommen")) << legacyReportText(r).toStdString();
+        EXPECT_EQ(store->count("arlista"), 3);
+        EXPECT_TRUE(store->findFirst("arlista", "BSNR", "K2"));
+        EXPECT_FALSE(r.tables[1].refused); // the other table of the folder still comes over
+        EXPECT_EQ(store->count("szinnev"), 2);
+    }
+}
+
+TEST_F(LegacyImportTest, TheSameFolderTwiceGivesTheSameDataSet) {
+    write("arlista.db", {{"BSNR", PT::Alpha, 15}, {"PREIS", PT::Number}},
+          {{"A1", 1.5}, {"A1", 2.0}, {"B2", QVariant()}, {QVariant(), 3.0}});
+    write("rkapcs.db", {{"Vevokod", PT::Alpha, 8}, {"Rszam", PT::AutoIncrement}, {"Datum", PT::Date}},
+          {{"1001", 7, QDate(2001, 2, 3)}, {"1002", 12, QVariant()}});
+    auto dataSet = [&] {
+        QString all;
+        for (const TableDef& t : tableCatalog())
+            all += tableToCsv(*store, t.sqlName);
+        return all;
+    };
+    ASSERT_TRUE(importLegacyFolder(*store, old.path(), prompter).ok);
+    const QString first = dataSet();
+    ASSERT_TRUE(importLegacyFolder(*store, old.path(), prompter).ok);
+    EXPECT_EQ(dataSet(), first);
+    EXPECT_EQ(store->count("arlista"), 2);
 }

@@ -11,7 +11,7 @@ struct ExchangeTest : OrderTest {
     void SetUp() override {
         OrderTest::SetUp();
         Row p;
-        p.set("Nev", "Geneo");
+        p.set("Nev", "Genta");
         store().insert("profilnev", p); // profile 1
     }
     void wood(const QString& alt, const QString& neu) {
@@ -101,7 +101,7 @@ TEST_F(ExchangeTest, ActivationRules) {
         setTarolo("Profil", c.profil);
         OrderSettings s = oc->settings();
         s.autoExchange = c.autoExchange;
-        s.profileName = "Geneo";
+        s.profileName = "Genta";
         oc->setSettings(s);
         oc->startFromConfigurator();
         oc->ConvertPending = c.pending;
@@ -114,7 +114,7 @@ TEST_F(ExchangeTest, ActivationRules) {
         EXPECT_EQ(partial(), c.exchanged ? (Lines{{"P", 1}}) : (Lines{{"R", 1}}));
         EXPECT_EQ(oc->ProfileConverted, c.exchanged);
         if (r.autoExchange) {
-            EXPECT_EQ(r.profileFieldText, "Geneo");
+            EXPECT_EQ(r.profileFieldText, "Genta");
             EXPECT_FALSE(oc->ConvertPending);
         }
         // The switched-off exchange no longer blocks the exchange buttons.
@@ -134,7 +134,7 @@ TEST_F(ExchangeTest, ConvertedProfileGoesIntoTheJournal) {
     JournalSource j;
     j.typeCode = 1;
     ASSERT_TRUE(oc->merge(j));
-    EXPECT_EQ(store().select("naplo").first().value("Profil").toString(), "Geneo");
+    EXPECT_EQ(store().select("naplo").first().value("Profil").toString(), "Genta");
 }
 
 TEST_F(ExchangeTest, ManualExchangeHandOver) {
@@ -147,20 +147,20 @@ TEST_F(ExchangeTest, ManualExchangeHandOver) {
     EXPECT_EQ(m.target, 2);
     EXPECT_EQ(m.material, 1);
     EXPECT_TRUE(oc->manualExchangeRunning());
-    ASSERT_TRUE(oc->finishManualExchange(2, QString("Geneo")));
+    ASSERT_TRUE(oc->finishManualExchange(2, QString("Genta")));
     EXPECT_FALSE(oc->manualExchangeRunning());
     EXPECT_TRUE(oc->ProfileConverted);
-    EXPECT_EQ(oc->convertedProfileName(), "Geneo");
+    EXPECT_EQ(oc->convertedProfileName(), "Genta");
     QStringList profiles;
     for (const Row& r : store().select("naplo"))
         profiles << r.value("Profil").toString();
-    EXPECT_EQ(profiles, (QStringList{"Geneo", "--", " -- ", "Geneo"}));
+    EXPECT_EQ(profiles, (QStringList{"Genta", "--", " -- ", "Genta"}));
 
     // Target 1 and a converter left without exchanging leave the journal alone.
     oc->ProfileConverted = false;
     ASSERT_TRUE(oc->finishManualExchange(1, QString("Other")));
     ASSERT_TRUE(oc->finishManualExchange(2, std::nullopt));
-    EXPECT_EQ(store().select("naplo").first().value("Profil").toString(), "Geneo");
+    EXPECT_EQ(store().select("naplo").first().value("Profil").toString(), "Genta");
 }
 
 TEST_F(ExchangeTest, ConverterExchangeForTheWindow) {
@@ -184,7 +184,7 @@ TEST_F(ExchangeTest, ConverterExchangeForTheWindow) {
         bool krAfter, konvAfter;
         QStringList journal;
     } cases[] = {
-        {"order list", 2, 1, {{"R", 4}, {"P", 2}, {"W", 1}}, {{"P", 6}, {"W", 1}}, true, false, {"Geneo", "--"}},
+        {"order list", 2, 1, {{"R", 4}, {"P", 2}, {"W", 1}}, {{"P", 6}, {"W", 1}}, true, false, {"Genta", "--"}},
         {"partial summary", 1, 1, {{"R", 1}, {"W", 2}}, {{"P", 1}, {"W", 2}}, false, true, {"Rehau", "--"}},
         {"no profile: the choice is kept, nothing exchanged",
          2,

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace hv;
 using namespace hv::test;
@@ -48,6 +49,24 @@ TEST_F(FilesTest, FloppyRoundTrip) {
     EXPECT_EQ(store().select("osszesit").first().value("Keszet").toInt(), 7);
     EXPECT_EQ(prompter.labels.last(), "Gelesen von floppy");
     EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(FilesTest, CopyToFloppyReplacesALinkInsteadOfWritingThroughIt) {
+    const QString outside = cfg.file("elsewhere.txt");
+    QFile o(outside);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("keep me");
+    o.close();
+    const QString target = QDir(transfer).filePath("osszesit.csv");
+    ASSERT_TRUE(QFile::link(outside, target));
+    ASSERT_TRUE(oc->copyToFloppy());
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(o.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    QFile copied(target);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll().startsWith("BSNR,"));
+    EXPECT_EQ(QDir(transfer).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary files left";
 }
 
 TEST_F(FilesTest, TransferErrorsLeaveTheDataAlone) {

@@ -5,7 +5,11 @@
 
 #include "platform/paradox/ParadoxFormat.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace hv::paradox;
@@ -171,3 +175,33 @@ TEST(ParadoxDamaged, RandomDamageNeverCrashes) {
 }
 
 } // namespace
+
+TEST(ParadoxDamaged, FilesThatAreNotWholeTablesAreRefusedBeforeReading) {
+    QTemporaryDir dir;
+    const QByteArray full = county();
+    auto file = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.db")).constData(), 0600), 0);
+    struct Case {
+        const char* what;
+        QString path;
+        const char* says;
+    } cases[] = {
+        {"a folder", dir.filePath("folder.db"), "not a regular file"},
+        {"a pipe", dir.filePath("pipe.db"), "not a regular file"},
+        {"cut in its last block", file("cut.db", full.left(blockStart(8) + 6 + 40 * 36)), "its header promises"},
+        {"bytes after the last block", file("long.db", full + QByteArray(100, 'x')), "its header promises"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParadoxReader r;
+        EXPECT_FALSE(r.open(c.path)); // a pipe would block here
+        EXPECT_TRUE(r.errorString().contains(QDir::toNativeSeparators(c.path))) << qPrintable(r.errorString());
+        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.says))) << qPrintable(r.errorString());
+    }
+}

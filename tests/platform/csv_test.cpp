@@ -47,3 +47,20 @@ TEST(Csv, WritesWhatItReads) {
     EXPECT_EQ(r.records.first(), fields);
     EXPECT_EQ(csvLine({"a;b", "c"}, ';'), "\"a;b\";c");
 }
+
+TEST(Csv, RecordsAcrossBlockBoundariesComeWhole) {
+    // Several blocks of input with quoted fields, doubled quotes and CR LF
+    // endings, so that every kind of token falls on a block end somewhere.
+    QString text;
+    const int n = 60000;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("%1,\"a \"\"%1\"\"\nb\",ő%1\r\n").arg(i);
+    const CsvParseResult r = parseCsv(text);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.records.size(), n);
+    for (int i : {0, 1, 12345, 29999, n - 1}) {
+        EXPECT_EQ(r.records[i], (QStringList{QString::number(i), QStringLiteral("a \"%1\"\nb").arg(i),
+                                             QStringLiteral("ő%1").arg(i)}));
+        EXPECT_EQ(r.recordLines[i], 2 * i + 1);
+    }
+}

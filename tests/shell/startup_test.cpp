@@ -5,6 +5,7 @@
 #include "platform/DataSetLock.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
+#include "platform/SingleInstance.h"
 #include "platform/paradox/ParadoxWriter.h"
 #include "shell/RegistryValues.h"
 #include "shell/ProfileLoad.h"
@@ -84,7 +85,7 @@ TEST_F(StartupTest, FoldersAreCutFromTheAliasPathsByPosition) {
         SCOPED_TRACE(c.diploma);
         QFile::remove(Aliases::filePath());
         ASSERT_TRUE(QDir().mkpath(rootFile(c.diploma)));
-        Store::open(rootFile(c.diploma));
+        Store::create(rootFile(c.diploma));
         Aliases::setPath("diploma", rootFile(c.diploma));
         if (c.data)
             Aliases::setPath("data", rootFile(c.data));
@@ -137,6 +138,30 @@ TEST_F(StartupTest, DataSetInUseIsRefusedWithItsFolder) {
     other.unlock();
     EXPECT_TRUE(startup->openDataModule());
     EXPECT_TRUE(DataSetLock::isHeld(root + "/adatok"));
+}
+
+TEST_F(StartupTest, SecondCopySaysThatTheProgramAlreadyRuns) {
+    SingleInstance first(tmp.path());
+    ASSERT_TRUE(startup->claimInstance(first));
+    SingleInstance second(tmp.path());
+    EXPECT_FALSE(startup->claimInstance(second));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("läuft bereits")));
+}
+
+TEST_F(StartupTest, EmptiedStoreIsRefusedAndNotMadeANewDataSet) {
+    const QString store = rootFile("adatok/tables.sqlite");
+    QFile::remove(store + "-wal");
+    QFile::remove(store + "-shm");
+    QFile f(store);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    if (startup->deriveFolders())
+        EXPECT_FALSE(startup->openDataModule());
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().last().contains(store)) << prompter.messages().last().toStdString();
+    EXPECT_EQ(QFileInfo(store).size(), 0);
+    EXPECT_EQ(ctx.dm, nullptr);
 }
 
 TEST_F(StartupTest, FirstActivationCreatesDefaultsInstallationDateAndRunOnce) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <qplatformdefs.h>
 
 namespace hv::paradox {
 
@@ -14,12 +15,55 @@ using namespace format;
 
 namespace {
 
-bool readFile(const QString& path, QByteArray* out, QString* error) {
+// Pipes, devices and folders would block or read without end: only regular files.
+bool isRegularFile(const QString& path, QString* error) {
+    QT_STATBUF st;
+    if (QT_STAT(QFile::encodeName(path).constData(), &st) != 0) {
+        *error = QStringLiteral("%1: cannot open the file (it does not exist or cannot be reached)")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("%1: not a regular file (a folder, pipe or device); nothing was read")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+// A table file is its header followed by the blocks the header counts; a file
+// of another size is truncated or something else, and is refused before it
+// is read into memory.
+bool sizeMatchesHeader(QFile& f, QString* error) {
+    uchar head[0x10];
+    if (f.read(reinterpret_cast<char*>(head), sizeof head) != qint64(sizeof head) || !f.seek(0))
+        return true; // too short for a header: the header check says so
+    const int blockKb = head[header::kBlockKb];
+    if (blockKb < 1 || blockKb > 32)
+        return true; // the header check names the bad block size
+    const qint64 expected = qint64(le16(head + header::kHeaderSize)) + qint64(le16(head + header::kFileBlocks)) * blockKb * 1024;
+    if (f.size() == expected)
+        return true;
+    *error = QStringLiteral("%1: the file is damaged or truncated: it holds %2 bytes, its header promises %3 "
+                            "(%4 blocks of %5 KB); nothing was read")
+                 .arg(QDir::toNativeSeparators(f.fileName()))
+                 .arg(f.size())
+                 .arg(expected)
+                 .arg(le16(head + header::kFileBlocks))
+                 .arg(blockKb);
+    return false;
+}
+
+bool readFile(const QString& path, QByteArray* out, QString* error, bool table = false) {
+    if (!isRegularFile(path, error))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: cannot open the file (%2)").arg(QDir::toNativeSeparators(path), f.errorString());
         return false;
     }
+    if (table && !sizeMatchesHeader(f, error))
+        return false;
     *out = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         *error = QStringLiteral("%1: cannot read the file (%2)").arg(QDir::toNativeSeparators(path), f.errorString());
@@ -99,7 +143,7 @@ ParadoxReader& ParadoxReader::operator=(ParadoxReader&&) noexcept = default;
 bool ParadoxReader::open(const QString& path, const Options& options) {
     close();
     QByteArray db;
-    if (!readFile(path, &db, &m_error))
+    if (!readFile(path, &db, &m_error, true))
         return false;
     std::optional<QByteArray> mb;
     const QString mbPath = findCompanionFile(path, QStringLiteral("mb"));

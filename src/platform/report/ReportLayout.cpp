@@ -1,5 +1,6 @@
 #include "platform/report/ReportLayout.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/report/BandRenderer.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ QString plainReportText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
+        return plainNumber(value.toDouble());
     case QMetaType::QStringList:
         return value.toStringList().join(QLatin1Char('\n'));
     case QMetaType::QDate:

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/TableSheet.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/spreadsheet/XlsxParts.h"
 
@@ -56,7 +57,7 @@ bool parseRangeReference(const QString& text, QString& sheetName, Sheet::Range& 
 QString headingText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
+        return plainNumber(v.toDouble());
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);
     case QMetaType::QDateTime:

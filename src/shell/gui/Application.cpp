@@ -1,6 +1,7 @@
 #include "shell/gui/Application.h"
 
 #include "platform/SingleInstance.h"
+#include "render/ReportFonts.h"
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
 #include "render/AppIcon.h"
@@ -18,6 +19,7 @@
 #include <QPixmap>
 #include <QStandardPaths>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace hv {
@@ -33,16 +35,18 @@ int runApplication(int argc, char** argv) {
     for (int n : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(drawAppIcon(n)));
     QApplication::setWindowIcon(icon);
-
-    // A second copy ends at once, without a word.
-    SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
+    registerReportFonts();
 
     WidgetPrompter prompter;
     AppContext ctx;
     ctx.prompter = &prompter;
     Startup startup(ctx, prompter);
+    // A second copy says that the program already runs, and ends.
+    SingleInstance instance;
+    if (!startup.claimInstance(instance)) {
+        std::fprintf(stderr, "%s\n", qPrintable(Startup::alreadyRunningText()));
+        return 1;
+    }
     if (!dataSetConfigured() && !offerFirstDataSet(prompter))
         return 1;
     if (!startup.deriveFolders())
