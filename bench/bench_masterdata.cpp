@@ -15,7 +15,9 @@ constexpr int kRowsPerModule = 10; // 20,000 module rows
 constexpr int kSets = 2000;
 constexpr int kRowsPerSet = 5;
 
-QString moduleCode(int i) { return QStringLiteral("M%1").arg(i, 6, 10, QChar('0')); }
+QString moduleCode(int i) {
+    return QStringLiteral("M%1").arg(i, 6, 10, QChar('0'));
+}
 
 // Types 1-40, sets over them, modules with their rows, and the same module
 // rows once more as the import source modul1.
@@ -24,8 +26,8 @@ struct MasterData : hvbench::BenchDataSet {
         hv::Store& s = store();
         hv::Store::Transaction tx(s);
         {
-            hv::Store::BulkInserter ins(s, "tipus", {"Sorsz", "Tipuskod", "Megnevezes", "Szmin", "Szmax", "Mmin",
-                                                     "Mmax", "Rudzar"});
+            hv::Store::BulkInserter ins(
+                s, "tipus", {"Sorsz", "Tipuskod", "Megnevezes", "Szmin", "Szmax", "Mmin", "Mmax", "Rudzar"});
             for (int t = 1; t <= 40; ++t)
                 ins.insert({t, t, QStringLiteral("Typ %1").arg(t), 300, 2000, 300, 2400, 2});
         }
@@ -35,8 +37,8 @@ struct MasterData : hvbench::BenchDataSet {
                 ins.insert({moduleCode(m), QStringLiteral("Modul %1").arg(m), QStringLiteral("Modul %1").arg(m)});
         }
         for (const char* table : {"modul", "modul1"}) {
-            hv::Store::BulkInserter ins(s, table, {"Modulkod", "BSNR", "Min", "Max", "Szinkod", "Nyitaskod",
-                                                   "Mennyiseg"});
+            hv::Store::BulkInserter ins(s, table,
+                                        {"Modulkod", "BSNR", "Min", "Max", "Szinkod", "Nyitaskod", "Mennyiseg"});
             for (int m = 0; m < kModules; ++m)
                 for (int r = 0; r < kRowsPerModule; ++r)
                     ins.insert({moduleCode(m), hvbench::bsnrOf((m * kRowsPerModule + r) % kArticles), 300 + r * 100,

@@ -52,7 +52,8 @@ std::optional<Listing> listing(TDM& dm, MasterTable t, std::optional<int> type, 
         break;
     case MasterTable::Sets:
         l.dataset = "Tblgarnitur";
-        l.columns << "nev" << "Gnev";
+        l.columns << "nev"
+                  << "Gnev";
         if (set)
             l.rows = s.select("garnitura", "\"Garkod\" = ?", {*set});
         else if (type)
@@ -62,7 +63,13 @@ std::optional<Listing> listing(TDM& dm, MasterTable t, std::optional<int> type, 
         break;
     case MasterTable::Modules:
         l.dataset = "Tblmodulkarb";
-        l.columns << "Mnev" << "Megnevezes" << "nemet" << "szerb" << "Artikel" << "szin" << "nyitas";
+        l.columns << "Mnev"
+                  << "Megnevezes"
+                  << "nemet"
+                  << "szerb"
+                  << "Artikel"
+                  << "szin"
+                  << "nyitas";
         if (!module.isEmpty())
             l.rows = s.select("modul", "\"Modulkod\" = ?", {module});
         else if (type)
@@ -121,7 +128,8 @@ int import(Context& ctx, const Args& a) {
         return Usage;
     const auto table = masterTableNamed(p[1]);
     if (!table)
-        return fail(ctx, QStringLiteral("%1 ist keine Stammdatentabelle (tipus, garnitura, modulnev, modul).").arg(p[1]));
+        return fail(ctx,
+                    QStringLiteral("%1 ist keine Stammdatentabelle (tipus, garnitura, modulnev, modul).").arg(p[1]));
     if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
         return Refused;
     auto dm = openData(ctx);

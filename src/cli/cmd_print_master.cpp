@@ -26,9 +26,9 @@ int printModules(Context& ctx, const Args& a, const QString& pdf) {
     if (!dm)
         return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
     const QString module = a.value("module").trimmed();
-    const TableDataSource data = type ? moduleReportDataForType(*dm, *type)
-                                      : moduleReportData(*dm, module.isEmpty() ? std::nullopt
-                                                                               : std::optional<QString>(module));
+    const TableDataSource data =
+        type ? moduleReportDataForType(*dm, *type)
+             : moduleReportData(*dm, module.isEmpty() ? std::nullopt : std::optional<QString>(module));
     return writeReportPdf(ctx, "modules", buildModuleReport(), data, masterReportOptions(), pdf);
 }
 

@@ -33,15 +33,22 @@ const TableNames& namesOf(MasterTable t) {
 // The field that keys a row (types, module names) or a group of rows (sets, modules).
 QString keyField(MasterTable t) {
     switch (t) {
-    case MasterTable::Types: return QStringLiteral("Tipuskod");
-    case MasterTable::Sets: return QStringLiteral("Garkod");
-    default: return QStringLiteral("Modulkod");
+    case MasterTable::Types:
+        return QStringLiteral("Tipuskod");
+    case MasterTable::Sets:
+        return QStringLiteral("Garkod");
+    default:
+        return QStringLiteral("Modulkod");
     }
 }
 
-bool keyedByRow(MasterTable t) { return t == MasterTable::Types || t == MasterTable::ModuleNames; }
+bool keyedByRow(MasterTable t) {
+    return t == MasterTable::Types || t == MasterTable::ModuleNames;
+}
 
-QString keyOf(const Row& r, MasterTable t) { return keyText(r.value(keyField(t))); }
+QString keyOf(const Row& r, MasterTable t) {
+    return keyText(r.value(keyField(t)));
+}
 
 // The report text lists at most this many refused rows; the rest are counted.
 constexpr int kShownRefused = 40;
@@ -240,9 +247,13 @@ private:
 
 } // namespace
 
-const TableDef& masterTableDef(MasterTable t) { return *findTable(QLatin1String(namesOf(t).target)); }
+const TableDef& masterTableDef(MasterTable t) {
+    return *findTable(QLatin1String(namesOf(t).target));
+}
 
-QString importSourceTable(MasterTable t) { return QLatin1String(namesOf(t).source); }
+QString importSourceTable(MasterTable t) {
+    return QLatin1String(namesOf(t).source);
+}
 
 std::optional<MasterTable> masterTableNamed(const QString& name) {
     const TableDef* t = findTable(name);
@@ -317,10 +328,18 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
                 r.set(f.name, f.defaultValue);
         QString why;
         switch (table) {
-        case MasterTable::Types: why = rules.checkType(r); break;
-        case MasterTable::Sets: why = rules.checkSetRow(r); break;
-        case MasterTable::ModuleNames: why = rules.checkModuleName(r); break;
-        case MasterTable::Modules: why = rules.checkModuleRow(r); break;
+        case MasterTable::Types:
+            why = rules.checkType(r);
+            break;
+        case MasterTable::Sets:
+            why = rules.checkSetRow(r);
+            break;
+        case MasterTable::ModuleNames:
+            why = rules.checkModuleName(r);
+            break;
+        case MasterTable::Modules:
+            why = rules.checkModuleRow(r);
+            break;
         }
         if (why.isEmpty() && keyedByRow(table)) {
             const QString key = keyOf(r, table);
@@ -341,8 +360,8 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
                 report.refused << QStringLiteral("Modul %1: fehlt in der Quelle, wird aber noch verwendet.").arg(used);
     // An empty source would only empty the table: a wrong file or sheet, not an intent.
     if (rows.isEmpty() && report.refused.isEmpty() && mode == ImportMode::Replace) {
-        report.error = QStringLiteral("Die Importquelle hat keine Zeile; die Tabelle %1 bleibt unverändert.")
-                           .arg(t.sqlName);
+        report.error =
+            QStringLiteral("Die Importquelle hat keine Zeile; die Tabelle %1 bleibt unverändert.").arg(t.sqlName);
         return report;
     }
     if (!report.refused.isEmpty()) {

@@ -52,8 +52,8 @@ struct ImportReport {
 // refused nothing is written and the report lists every refused row with the
 // reason. Otherwise the whole import runs in one transaction. Progress goes to
 // the prompter; the message is left to the caller (importReportText).
-ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& rows, ImportMode mode,
-                               Prompter& progress, const QString& sourceName = {});
+ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& rows, ImportMode mode, Prompter& progress,
+                               const QString& sourceName = {});
 
 // "Az importálás sikeresen befejeződött!" with the counts, or
 // "Hiba az importálásban!" with the reason and the refused rows.

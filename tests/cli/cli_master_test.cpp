@@ -72,7 +72,8 @@ struct CliMaster : ::testing::Test {
                                               "3,70,Ferde,Schräg,Kos,300,1600,300,2400,2\n"));
         ASSERT_NO_FATAL_FAILURE(load("arlista", "BSNR,BEZEICHN,Nemet,PE,PREIS\nLOW,Alsó,Unten,1,1\n"
                                                 "HIGH,Felső,Oben,1,1\nNEW,Új,Neu,1,1\nCORNER,Sarok,Ecke,1,1\n"));
-        ASSERT_NO_FATAL_FAILURE(load("modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\n"));
+        ASSERT_NO_FATAL_FAILURE(
+            load("modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\n"));
         // Set 101: type 1 in plastic with Hv-Line, which the dialog chooses for plastic.
         ASSERT_NO_FATAL_FAILURE(
             load("garnitura", "Garkod,Modulkod,Meretkod,Darab,Getriebe\n101,M1,2,1,1\n101,M2,0,2,1\n"));
@@ -105,10 +106,10 @@ TEST_F(CliMaster, ImportedModulesAreExpandedAtOnce) {
 }
 
 TEST_F(CliMaster, ChangesNeedTheAdministratorPassword) {
-    for (const QStringList& args : {QStringList{"master", "copy-set", "101", "2101", "--password", "KQV"},
-                                    QStringList{"master", "copy-set", "101", "2101"},
-                                    QStringList{"master", "renumber", "--password", ""},
-                                    QStringList{"master", "import", "tipus", "tipus1", "--password", "x"}}) {
+    for (const QStringList& args :
+         {QStringList{"master", "copy-set", "101", "2101", "--password", "KQV"},
+          QStringList{"master", "copy-set", "101", "2101"}, QStringList{"master", "renumber", "--password", ""},
+          QStringList{"master", "import", "tipus", "tipus1", "--password", "x"}}) {
         const Run r = cli(args);
         EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("Kennwort fehler!")) << r.err.toStdString();

@@ -71,7 +71,9 @@ int MasterGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size()) + (m_pending ? 1 : 0);
 }
 
-int MasterGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int MasterGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QVariant MasterGridModel::data(const QModelIndex& index, int role) const {
     const auto row = rowAt(index.row());

@@ -71,13 +71,10 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     Navigator = new MasterNavigator({MasterNavigator::First, MasterNavigator::Prior, MasterNavigator::Next,
                                      MasterNavigator::Last, MasterNavigator::Post, MasterNavigator::Cancel},
                                     this);
-    m_model = new MasterGridModel(m_env.dm, "Tblmodulkarb",
-                                  {{"Modulkod", "Modulkód"},
-                                   {"nemet", "Megenevezés"},
-                                   {"Min", "Min"},
-                                   {"Max", "Max"},
-                                   {"Mennyiseg", "Db"}},
-                                  this);
+    m_model = new MasterGridModel(
+        m_env.dm, "Tblmodulkarb",
+        {{"Modulkod", "Modulkód"}, {"nemet", "Megenevezés"}, {"Min", "Min"}, {"Max", "Max"}, {"Mennyiseg", "Db"}},
+        this);
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
@@ -107,9 +104,8 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     top->addWidget(NameSearch, 1, 1);
     top->addWidget(CodeSearch, 1, 3);
     auto* part = new QGridLayout;
-    const QList<std::pair<QString, QWidget*>> fields{{"BSNR", Bsnr},  {"Min", Min}, {"Max", Max},
-                                                     {"Szín", Szin},  {"Nyitás", Nyitas},
-                                                     {"Db", Db},      {"TSBSNR", Tsbsnr}};
+    const QList<std::pair<QString, QWidget*>> fields{
+        {"BSNR", Bsnr}, {"Min", Min}, {"Max", Max}, {"Szín", Szin}, {"Nyitás", Nyitas}, {"Db", Db}, {"TSBSNR", Tsbsnr}};
     for (int i = 0; i < fields.size(); ++i) {
         part->addWidget(new QLabel(fields[i].first, this), 0, i);
         part->addWidget(fields[i].second, 1, i);
@@ -145,8 +141,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
                 e->setCursorPosition(pos);
             }
         });
-    connect(ModuleBox, &QComboBox::activated, this,
-            [this](int i) { moduleChosen(ModuleBox->itemData(i).toString()); });
+    connect(ModuleBox, &QComboBox::activated, this, [this](int i) { moduleChosen(ModuleBox->itemData(i).toString()); });
     connect(NameSearch, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (const auto r = m_env.service.nearestModuleName(t, true))
             moduleChosen(r->value("Modulkod").toString());
@@ -182,13 +177,27 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
         const int n = m_model->rowCount();
         const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
         switch (a) {
-        case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, 0)); break;
-        case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0)); break;
-        case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0)); break;
-        case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, 0)); break;
-        case MasterNavigator::Post: postCurrent(); break;
-        case MasterNavigator::Cancel: m_dirty = false; reload(); break;
-        default: break;
+        case MasterNavigator::First:
+            Grid->setCurrentIndex(m_model->index(0, 0));
+            break;
+        case MasterNavigator::Prior:
+            Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0));
+            break;
+        case MasterNavigator::Next:
+            Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0));
+            break;
+        case MasterNavigator::Last:
+            Grid->setCurrentIndex(m_model->index(n - 1, 0));
+            break;
+        case MasterNavigator::Post:
+            postCurrent();
+            break;
+        case MasterNavigator::Cancel:
+            m_dirty = false;
+            reload();
+            break;
+        default:
+            break;
         }
     };
     connect(Import, &QPushButton::clicked, this, [this] {
@@ -217,7 +226,9 @@ void MasterModulesPage::loadLists() {
         Nyitas->addItem(r.value("Megnevezes").toString(), r.value("Nyitaskod"));
 }
 
-void MasterModulesPage::setDescriptionField(const QString& field) { m_model->setColumnField(1, field); }
+void MasterModulesPage::setDescriptionField(const QString& field) {
+    m_model->setColumnField(1, field);
+}
 
 void MasterModulesPage::reload() {
     if (ModuleBox->count() == 0)

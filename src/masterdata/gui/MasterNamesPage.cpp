@@ -70,17 +70,27 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
 }
 
-void MasterNamesPage::reload() { m_model->setRows(m_env.service.moduleNames(ByName->isChecked())); }
+void MasterNamesPage::reload() {
+    m_model->setRows(m_env.service.moduleNames(ByName->isChecked()));
+}
 
 void MasterNamesPage::navigate(MasterNavigator::Action a) {
     const int n = m_model->rowCount();
     const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
     const int col = qMax(0, Grid->currentIndex().column());
     switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, col)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, col)); break;
+    case MasterNavigator::First:
+        Grid->setCurrentIndex(m_model->index(0, col));
+        break;
+    case MasterNavigator::Prior:
+        Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col));
+        break;
+    case MasterNavigator::Next:
+        Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col));
+        break;
+    case MasterNavigator::Last:
+        Grid->setCurrentIndex(m_model->index(n - 1, col));
+        break;
     case MasterNavigator::Insert: {
         const int at = m_model->beginInsert(m_env.service.newModuleName());
         Grid->setCurrentIndex(m_model->index(at, 0));
@@ -97,8 +107,11 @@ void MasterNamesPage::navigate(MasterNavigator::Action a) {
         if (m_model->postPending())
             reload();
         break;
-    case MasterNavigator::Cancel: m_model->dropPending(); break;
-    default: break;
+    case MasterNavigator::Cancel:
+        m_model->dropPending();
+        break;
+    default:
+        break;
     }
 }
 

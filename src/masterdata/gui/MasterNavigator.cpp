@@ -8,9 +8,9 @@ namespace hv {
 MasterNavigator::MasterNavigator(QList<Action> actions, QWidget* parent) : QWidget(parent) {
     static const char* const names[] = {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel"};
     static const char* const glyphs[] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x"};
-    static const char* const hints[] = {"Erster Datensatz", "Voriger Datensatz", "Nächster Datensatz",
-                                        "Letzter Datensatz", "Datensatz einfügen", "Datensatz löschen",
-                                        "Datensatz bearbeiten", "Speichern", "Abbrechen"};
+    static const char* const hints[] = {"Erster Datensatz",     "Voriger Datensatz",  "Nächster Datensatz",
+                                        "Letzter Datensatz",    "Datensatz einfügen", "Datensatz löschen",
+                                        "Datensatz bearbeiten", "Speichern",          "Abbrechen"};
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
@@ -29,6 +29,8 @@ MasterNavigator::MasterNavigator(QList<Action> actions, QWidget* parent) : QWidg
     layout->addStretch();
 }
 
-QToolButton* MasterNavigator::button(Action a) const { return m_buttons.value(a); }
+QToolButton* MasterNavigator::button(Action a) const {
+    return m_buttons.value(a);
+}
 
 } // namespace hv

@@ -161,7 +161,9 @@ void MasterSetsPage::loadModules() {
         ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
 }
 
-void MasterSetsPage::enterPage() { TypeBox->setFocus(); }
+void MasterSetsPage::enterPage() {
+    TypeBox->setFocus();
+}
 
 void MasterSetsPage::reload() {
     if (TypeBox->count() == 0) {
@@ -296,15 +298,32 @@ void MasterSetsPage::navigate(MasterNavigator::Action a) {
     const int n = m_model->rowCount();
     const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
     switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, 0)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, 0)); break;
-    case MasterNavigator::Delete: deleteCurrent(); break;
-    case MasterNavigator::Edit: ModuleBox->setFocus(); break;
-    case MasterNavigator::Post: postCurrent(); break;
-    case MasterNavigator::Cancel: cancelCurrent(); break;
-    default: break;
+    case MasterNavigator::First:
+        Grid->setCurrentIndex(m_model->index(0, 0));
+        break;
+    case MasterNavigator::Prior:
+        Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0));
+        break;
+    case MasterNavigator::Next:
+        Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0));
+        break;
+    case MasterNavigator::Last:
+        Grid->setCurrentIndex(m_model->index(n - 1, 0));
+        break;
+    case MasterNavigator::Delete:
+        deleteCurrent();
+        break;
+    case MasterNavigator::Edit:
+        ModuleBox->setFocus();
+        break;
+    case MasterNavigator::Post:
+        postCurrent();
+        break;
+    case MasterNavigator::Cancel:
+        cancelCurrent();
+        break;
+    default:
+        break;
     }
 }
 

@@ -83,7 +83,9 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     layout->addLayout(buttons);
 }
 
-void MasterTypesPage::reload() { m_model->setRows(m_env.service.types()); }
+void MasterTypesPage::reload() {
+    m_model->setRows(m_env.service.types());
+}
 
 QList<int> MasterTypesPage::listedTypeCodes() const {
     QList<int> out;
@@ -97,10 +99,18 @@ void MasterTypesPage::navigate(MasterNavigator::Action a) {
     const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
     const int col = qMax(0, Grid->currentIndex().column());
     switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, col)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, col)); break;
+    case MasterNavigator::First:
+        Grid->setCurrentIndex(m_model->index(0, col));
+        break;
+    case MasterNavigator::Prior:
+        Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col));
+        break;
+    case MasterNavigator::Next:
+        Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col));
+        break;
+    case MasterNavigator::Last:
+        Grid->setCurrentIndex(m_model->index(n - 1, col));
+        break;
     case MasterNavigator::Insert: {
         const int at = m_model->beginInsert(m_env.service.newType());
         Grid->setCurrentIndex(m_model->index(at, 0));
@@ -114,12 +124,16 @@ void MasterTypesPage::navigate(MasterNavigator::Action a) {
             reload();
         }
         break;
-    case MasterNavigator::Edit: Grid->edit(Grid->currentIndex()); break;
+    case MasterNavigator::Edit:
+        Grid->edit(Grid->currentIndex());
+        break;
     case MasterNavigator::Post:
         if (m_model->postPending())
             reload();
         break;
-    case MasterNavigator::Cancel: m_model->dropPending(); break;
+    case MasterNavigator::Cancel:
+        m_model->dropPending();
+        break;
     }
 }
 

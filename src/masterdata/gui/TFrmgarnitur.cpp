@@ -42,8 +42,9 @@ TFrmgarnitur::TFrmgarnitur(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(Druckseite, 3, 1);
     grid->addWidget(Abrechen, 3, 2);
     grid->addWidget(Status, 4, 0, 1, 3);
-    connect(Tip, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Kod"), Tip->itemData(i)}}); });
+    connect(Tip, &QComboBox::activated, this, [this](int i) {
+        m_dm.postTarolo({{QStringLiteral("Kod"), Tip->itemData(i)}});
+    });
     connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
     connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);

@@ -56,10 +56,12 @@ Tfrmgmasol::Tfrmgmasol(TDM& dm, Prompter& prompter, MasterMaintenance& maintenan
     dm.postTarolo({{QStringLiteral("Vezkod"), 1}});
     SourceType->setCurrentIndex(SourceType->findData(dm.tarolo().value("Kod")));
     TargetType->setCurrentIndex(TargetType->findData(1));
-    connect(SourceType, &QComboBox::activated, this,
-            [this] { m_dm.postTarolo({{QStringLiteral("Kod"), SourceType->currentData()}}); });
-    connect(TargetType, &QComboBox::activated, this,
-            [this] { m_dm.postTarolo({{QStringLiteral("Vezkod"), TargetType->currentData()}}); });
+    connect(SourceType, &QComboBox::activated, this, [this] {
+        m_dm.postTarolo({{QStringLiteral("Kod"), SourceType->currentData()}});
+    });
+    connect(TargetType, &QComboBox::activated, this, [this] {
+        m_dm.postTarolo({{QStringLiteral("Vezkod"), TargetType->currentData()}});
+    });
     connect(Kopiren, &QPushButton::clicked, this, &Tfrmgmasol::KopirenClick);
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
 }

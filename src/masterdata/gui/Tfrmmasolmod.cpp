@@ -29,8 +29,9 @@ Tfrmmasolmod::Tfrmmasolmod(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(UjModul, 0, 1, 1, 2);
     grid->addWidget(Masol, 1, 1);
     grid->addWidget(Megse, 1, 2);
-    connect(UjModul, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Nev"), UjModul->itemData(i)}}); });
+    connect(UjModul, &QComboBox::activated, this, [this](int i) {
+        m_dm.postTarolo({{QStringLiteral("Nev"), UjModul->itemData(i)}});
+    });
     connect(Masol, &QPushButton::clicked, this, &Tfrmmasolmod::MasolClick);
     connect(Megse, &QPushButton::clicked, this, &QDialog::reject);
 }

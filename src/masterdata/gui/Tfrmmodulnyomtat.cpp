@@ -31,8 +31,9 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(Drucken, 1, 0);
     grid->addWidget(Druckseite, 1, 1);
     grid->addWidget(Abrechen, 1, 2);
-    connect(ModuleBox, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Modulkod"), ModuleBox->itemData(i)}}); });
+    connect(ModuleBox, &QComboBox::activated, this, [this](int i) {
+        m_dm.postTarolo({{QStringLiteral("Modulkod"), ModuleBox->itemData(i)}});
+    });
     connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
     connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
