@@ -1,12 +1,15 @@
 // master: the master data of the configurator (types, sets, modules, module
-// names) listed, imported, copied and renumbered, as the maintenance dialog does.
+// names) listed, imported, copied, renumbered and printed, as the maintenance
+// dialog and the printing dialogs do.
 #include "cli/CliData.h"
 #include "cli/CliPassword.h"
+#include "cli/CliReport.h"
 #include "data/Filters.h"
 #include "data/TableIO.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterCopy.h"
 #include "masterdata/MasterImport.h"
+#include "masterdata/MasterReports.h"
 
 #include <QJsonArray>
 
@@ -29,6 +32,16 @@ std::optional<int> intFlag(const Args& a, const char* flag, bool* bad) {
     if (!ok)
         *bad = true;
     return v;
+}
+
+// A change of master data: the administrator password first, then the data set.
+std::unique_ptr<TDM> openForChange(Context& ctx, const Args& a) {
+    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
+        return nullptr;
+    auto dm = openData(ctx);
+    if (!dm)
+        fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    return dm;
 }
 
 struct Listing {
@@ -130,11 +143,9 @@ int import(Context& ctx, const Args& a) {
     if (!table)
         return fail(ctx,
                     QStringLiteral("%1 ist keine Stammdatentabelle (tipus, garnitura, modulnev, modul).").arg(p[1]));
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     const ImportMode mode = a.has("merge") ? ImportMode::Merge : ImportMode::Replace;
     const ImportReport r = runMasterImport(*dm, *table, p[2], mode, ctx.prompter);
     if (ctx.json)
@@ -165,11 +176,9 @@ int copySetCmd(Context& ctx, const Args& a) {
     const int from = p.value(1).toInt(&okFrom), to = p.value(2).toInt(&okTo);
     if (p.size() != 3 || !okFrom || !okTo)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     return copyResult(ctx, copySet(*dm, from, to, ctx.prompter), p[1], p[2]);
 }
 
@@ -177,11 +186,9 @@ int copyModuleCmd(Context& ctx, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 3)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     return copyResult(ctx, copyModule(*dm, p[1], p[2], ctx.prompter), p[1].trimmed(), p[2].trimmed());
 }
 
@@ -195,11 +202,9 @@ int renumberCmd(Context& ctx, const Args& a) {
     const auto material = intFlag(a, "material", &bad);
     if (bad)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     // The maintenance dialog lists every type; with a type and material given
     // (or --ruvo) only those the configurator's type filter lets through.
     const bool filtered = kod || material || a.has("ruvo");
@@ -237,6 +242,37 @@ int run(Context& ctx, const Args& a) {
         return renumberCmd(ctx, a);
     return Usage;
 }
+
+int printModules(Context& ctx, const Args& a, const QString& pdf) {
+    bool bad = false;
+    const auto type = intFlag(a, "type", &bad);
+    if (bad || a.positional().size() != 1)
+        return Usage;
+    auto dm = openData(ctx);
+    if (!dm)
+        return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    const QString module = a.value("module").trimmed();
+    const TableDataSource data =
+        type ? moduleReportDataForType(*dm, *type)
+             : moduleReportData(*dm, module.isEmpty() ? std::nullopt : std::optional<QString>(module));
+    return writeReportPdf(ctx, "modules", buildModuleReport(), data, masterReportOptions(), pdf);
+}
+
+int printSets(Context& ctx, const Args& a, const QString& pdf) {
+    bool bad = false;
+    const auto type = intFlag(a, "type", &bad);
+    const auto set = intFlag(a, "set", &bad);
+    if (bad || a.positional().size() != 1)
+        return Usage;
+    auto dm = openData(ctx);
+    if (!dm)
+        return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    const TableDataSource data = setReportDataAll(*dm, type, set);
+    return writeReportPdf(ctx, "sets", buildSetReport(), data, masterReportOptions(), pdf);
+}
+
+PrintKindRegistrar modules({"modules", "modules [--type N | --module CODE]", {"type", "module"}, printModules});
+PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {"type", "set"}, printSets});
 
 } // namespace
 

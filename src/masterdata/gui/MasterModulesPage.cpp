@@ -174,31 +174,12 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { rowChanged(cur.row()); });
     Navigator->triggered = [this](MasterNavigator::Action a) {
-        const int n = m_model->rowCount();
-        const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
-        switch (a) {
-        case MasterNavigator::First:
-            Grid->setCurrentIndex(m_model->index(0, 0));
-            break;
-        case MasterNavigator::Prior:
-            Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0));
-            break;
-        case MasterNavigator::Next:
-            Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0));
-            break;
-        case MasterNavigator::Last:
-            Grid->setCurrentIndex(m_model->index(n - 1, 0));
-            break;
-        case MasterNavigator::Post:
+        if (MasterNavigator::moveIn(Grid, a))
+            return;
+        if (a == MasterNavigator::Post)
             postCurrent();
-            break;
-        case MasterNavigator::Cancel:
-            m_dirty = false;
+        else if (a == MasterNavigator::Cancel)
             reload();
-            break;
-        default:
-            break;
-        }
     };
     connect(Import, &QPushButton::clicked, this, [this] {
         runMasterImport(m_env.dm, MasterTable::Modules, importSourceTable(MasterTable::Modules), ImportMode::Replace,

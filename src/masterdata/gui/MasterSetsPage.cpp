@@ -295,21 +295,9 @@ void MasterSetsPage::deleteCurrent() {
 }
 
 void MasterSetsPage::navigate(MasterNavigator::Action a) {
-    const int n = m_model->rowCount();
-    const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
+    if (MasterNavigator::moveIn(Grid, a))
+        return;
     switch (a) {
-    case MasterNavigator::First:
-        Grid->setCurrentIndex(m_model->index(0, 0));
-        break;
-    case MasterNavigator::Prior:
-        Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0));
-        break;
-    case MasterNavigator::Next:
-        Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0));
-        break;
-    case MasterNavigator::Last:
-        Grid->setCurrentIndex(m_model->index(n - 1, 0));
-        break;
     case MasterNavigator::Delete:
         deleteCurrent();
         break;

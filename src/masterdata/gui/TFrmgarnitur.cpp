@@ -3,7 +3,7 @@
 #include "data/TDM.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterReports.h"
-#include "ui/ReportPreview.h"
+#include "masterdata/gui/MasterPrinting.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,16 +66,8 @@ int TFrmgarnitur::chooseSet() {
 
 void TFrmgarnitur::print(bool preview) {
     const int code = chooseSet();
-    const ReportDefinition def = buildSetReport();
-    const TableDataSource data = setReportData(m_dm, code, Material->currentText(), Bandseite->currentText());
-    const ReportLayoutOptions options = masterReportOptions();
-    if (preview) {
-        previewReport(this, def, data, options);
-        return;
-    }
-    QString error;
-    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
-        m_prompter.message(error, Prompter::Kind::Error);
+    printMasterReport(this, m_prompter, buildSetReport(),
+                      setReportData(m_dm, code, Material->currentText(), Bandseite->currentText()), preview);
 }
 
 } // namespace hv

@@ -2,7 +2,7 @@
 
 #include "data/TDM.h"
 #include "masterdata/MasterReports.h"
-#include "ui/ReportPreview.h"
+#include "masterdata/gui/MasterPrinting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,16 +56,7 @@ std::optional<QString> Tfrmmodulnyomtat::moduleFilter() const {
 }
 
 void Tfrmmodulnyomtat::print(bool preview) {
-    const ReportDefinition def = buildModuleReport();
-    const TableDataSource data = moduleReportData(m_dm, moduleFilter());
-    const ReportLayoutOptions options = masterReportOptions();
-    if (preview) {
-        previewReport(this, def, data, options);
-        return;
-    }
-    QString error;
-    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
-        m_prompter.message(error, Prompter::Kind::Error);
+    printMasterReport(this, m_prompter, buildModuleReport(), moduleReportData(m_dm, moduleFilter()), preview);
 }
 
 } // namespace hv
