@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "masterdata/MasterRules.h"
 #include "platform/Codepage.h"
+#include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
 #include <QFileInfo>
@@ -274,6 +275,11 @@ std::optional<MasterTable> masterTableNamed(const QString& name) {
 
 ImportMode defaultImportMode(MasterTable t) {
     return t == MasterTable::ModuleNames ? ImportMode::Merge : ImportMode::Replace;
+}
+
+QString defaultImportSource(TDM& dm, MasterTable t) {
+    const QString file = paradox::findTableFile(dm.folders().dataFolder(), importSourceTable(t) + ".DB");
+    return file.isEmpty() ? importSourceTable(t) : file;
 }
 
 std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QString& source, QString* error) {

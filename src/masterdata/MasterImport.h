@@ -28,8 +28,11 @@ std::optional<MasterTable> masterTableNamed(const QString& name);
 // one Modulkod) of the source replaces that set or module as a whole.
 enum class ImportMode { Replace, Merge };
 
-// What the maintenance pages run from their "Import" buttons.
+// What the maintenance pages run from their "Import" buttons: the delivered
+// Paradox file of the import source in the data folder ("tipus1.DB", names
+// without regard to case) when there is one, else the store table of that name.
 ImportMode defaultImportMode(MasterTable t);
+QString defaultImportSource(TDM& dm, MasterTable t);
 
 // Rows to import: the store table of that name, a Paradox table file (.db) or a
 // workbook (.xlsx/.xls; the sheet named after the source or target table, else

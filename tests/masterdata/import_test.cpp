@@ -1,8 +1,10 @@
 // Replace and merge of the master tables from a store table, a Paradox file or a workbook.
 #include "MasterFixture.h"
+
 #include "masterdata/MasterImport.h"
 #include "platform/paradox/ParadoxWriter.h"
 #include "platform/spreadsheet/TableSheet.h"
+#include <QFileInfo>
 
 namespace hv::test {
 namespace {
@@ -115,6 +117,22 @@ TEST_F(MasterImportTest, ParadoxFileAndWorkbookAreReadLikeTheStoreTable) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(dump("tipus", "\"Tipuskod\" = ?", {9}), QStringList{"7|9|Emelő|300|900|300|900|Hebe|Pod|1"});
     EXPECT_EQ(store().count("tipus"), 3);
+}
+
+TEST_F(MasterImportTest, TheImportButtonsPreferTheDeliveredFileOfTheDataFolder) {
+    EXPECT_EQ(defaultImportSource(*dm, MasterTable::Types), "tipus1");
+    const QString db = data.folders().dataFolder() + "/TIPUS1.db";
+    using PF = paradox::FieldDef;
+    QString error;
+    ASSERT_TRUE(paradox::ParadoxWriter::writeTable(
+        db,
+        {PF{"Sorsz", paradox::FieldType::Long}, PF{"Tipuskod", paradox::FieldType::Long},
+         PF{"Megnevezes", paradox::FieldType::Alpha, 30}, PF{"Rudzar", paradox::FieldType::Long}},
+        {{1, 3, "Bukó", 1}}, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(QFileInfo(defaultImportSource(*dm, MasterTable::Types)).fileName(), "TIPUS1.db");
+    ASSERT_TRUE(run(MasterTable::Types, defaultImportSource(*dm, MasterTable::Types), ImportMode::Replace).ok);
+    EXPECT_EQ(dump("tipus"), QStringList{"1|3|Bukó|||||||1"});
 }
 
 TEST_F(MasterImportTest, UnreadableSourcesChangeNothing) {

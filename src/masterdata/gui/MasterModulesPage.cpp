@@ -182,8 +182,8 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
             reload();
     };
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Modules, importSourceTable(MasterTable::Modules), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Modules, defaultImportSource(m_env.dm, MasterTable::Modules),
+                        ImportMode::Replace, m_env.prompter);
         reload();
     });
     connect(ModulMasolas, &QPushButton::clicked, this, [this] {

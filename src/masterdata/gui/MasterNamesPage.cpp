@@ -63,7 +63,7 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
 
     connect(ByName, &QRadioButton::toggled, this, [this] { reload(); });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::ModuleNames, importSourceTable(MasterTable::ModuleNames),
+        runMasterImport(m_env.dm, MasterTable::ModuleNames, defaultImportSource(m_env.dm, MasterTable::ModuleNames),
                         ImportMode::Merge, m_env.prompter);
         reload();
     });

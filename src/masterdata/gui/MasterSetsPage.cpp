@@ -135,8 +135,8 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { rowChanged(cur.row()); });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Sets, importSourceTable(MasterTable::Sets), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Sets, defaultImportSource(m_env.dm, MasterTable::Sets),
+                        ImportMode::Replace, m_env.prompter);
         loadModules();
         reload();
     });

@@ -65,8 +65,8 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
         Grid->selectRow(0);
     });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Types, importSourceTable(MasterTable::Types), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Types, defaultImportSource(m_env.dm, MasterTable::Types),
+                        ImportMode::Replace, m_env.prompter);
         reload();
     });
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
