@@ -3,6 +3,9 @@
 #include "data/TDM.h"
 #include "data/TableIO.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace hv {
 
 MasterGridModel::MasterGridModel(TDM& dm, const QString& dataset, QList<Column> columns, QObject* parent)
@@ -117,6 +120,13 @@ bool MasterGridModel::setData(const QModelIndex& index, const QVariant& value, i
     m_rows[index.row()] = changed;
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
+}
+
+void fitMasterGrid(QTableView* grid, const QList<int>& wideColumns) {
+    grid->horizontalHeader()->setDefaultSectionSize(70);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int c : wideColumns)
+        grid->setColumnWidth(c, 240);
 }
 
 } // namespace hv

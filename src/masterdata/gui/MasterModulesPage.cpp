@@ -78,6 +78,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {1});
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -123,8 +124,11 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     sl->addWidget(FoundDescription, 0, 2);
     sl->addWidget(new QLabel(QStringLiteral("BSNR :"), this), 1, 0);
     sl->addWidget(BsnrSearch, 1, 1);
-    sl->addWidget(BsnrOk, 2, 0);
-    sl->addWidget(TsbsnrOk, 2, 1);
+    auto* okButtons = new QHBoxLayout;
+    okButtons->addWidget(BsnrOk);
+    okButtons->addWidget(TsbsnrOk);
+    okButtons->addStretch();
+    sl->addLayout(okButtons, 2, 0, 1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(part);

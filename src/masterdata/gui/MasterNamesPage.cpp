@@ -31,6 +31,7 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {1, 2});
     Grid->verticalHeader()->setDefaultSectionSize(20);
     Navigator = new MasterNavigator({MasterNavigator::First, MasterNavigator::Prior, MasterNavigator::Next,
                                      MasterNavigator::Last, MasterNavigator::Insert, MasterNavigator::Delete,

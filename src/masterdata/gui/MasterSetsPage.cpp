@@ -78,6 +78,7 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {2});
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -42,6 +42,7 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {2, 8});
     Grid->setToolTip(QStringLiteral("Ablaktípus adatok"));
     Grid->setStatusTip(QStringLiteral("Ablaktípus adatok"));
     Grid->verticalHeader()->setDefaultSectionSize(20);
