@@ -9,6 +9,7 @@
 #include "masterdata/gui/MasterKeyFilter.h"
 #include "masterdata/gui/Tfrmgmasol.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -131,6 +132,13 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     connect(Darabszam, &QLineEdit::textEdited, this, &MasterSetsPage::quantityEdited);
     connect(NameSearch, &QLineEdit::textEdited, this, [this](const QString& t) { searchEdited(t, true); });
     connect(CodeSearch, &QLineEdit::textEdited, this, [this](const QString& t) { searchEdited(t, false); });
+    // Entering a search edit shows the current row's module name or code there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == NameSearch)
+            NameSearch->setText(ModuleBox->currentText());
+        else if (now == CodeSearch)
+            CodeSearch->setText(m_current.value("Modulkod").toString());
+    });
     connect(Hozzaad, &QPushButton::clicked, this, &MasterSetsPage::addRow);
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
