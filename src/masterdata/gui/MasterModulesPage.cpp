@@ -8,6 +8,8 @@
 #include "masterdata/gui/MasterNavigator.h"
 #include "masterdata/gui/Tfrmmasolmod.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -198,9 +200,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
 }
 
 void MasterModulesPage::loadLists() {
-    ModuleBox->clear();
-    for (const Row& r : m_env.service.moduleNames(true))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
+    fillCodeBox(ModuleBox, m_env.service.moduleNames(true), "Modulnev", "Modulkod");
     Szin->clear();
     Szin->addItem(QString(), 0);
     for (const Row& r : m_env.dm.store().select("szinnev"))

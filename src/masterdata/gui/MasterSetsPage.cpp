@@ -9,6 +9,8 @@
 #include "masterdata/gui/MasterKeyFilter.h"
 #include "masterdata/gui/Tfrmgmasol.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -157,17 +159,11 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
 }
 
 void MasterSetsPage::loadTypes() {
-    const int kod = m_env.dm.tarolo().value("Kod").toInt();
-    TypeBox->clear();
-    for (const Row& r : m_env.service.types())
-        TypeBox->addItem(r.value("Megnevezes").toString(), r.value("Tipuskod"));
-    TypeBox->setCurrentIndex(TypeBox->findData(kod));
+    fillCodeBox(TypeBox, m_env.service.types(), "Megnevezes", "Tipuskod", m_env.dm.tarolo().value("Kod"));
 }
 
 void MasterSetsPage::loadModules() {
-    ModuleBox->clear();
-    for (const Row& r : m_env.service.moduleNames(true))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
+    fillCodeBox(ModuleBox, m_env.service.moduleNames(true), "Modulnev", "Modulkod");
 }
 
 void MasterSetsPage::enterPage() {

@@ -4,7 +4,9 @@
 #include "masterdata/MasterReports.h"
 #include "masterdata/gui/MasterPrinting.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
 #include <QCheckBox>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
@@ -31,9 +33,7 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(Drucken, 1, 0);
     grid->addWidget(Druckseite, 1, 1);
     grid->addWidget(Abrechen, 1, 2);
-    connect(ModuleBox, &QComboBox::activated, this, [this](int i) {
-        m_dm.postTarolo({{QStringLiteral("Modulkod"), ModuleBox->itemData(i)}});
-    });
+    storeChoiceIn(ModuleBox, m_dm, QStringLiteral("Modulkod"));
     connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
     connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -41,10 +41,8 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
 
 void Tfrmmodulnyomtat::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ModuleBox->clear();
-    for (const Row& r : m_dm.store().select("modulnev", {}, {}, {"Modulnev"}))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
-    ModuleBox->setCurrentIndex(ModuleBox->findData(m_dm.tarolo().value("Modulkod")));
+    fillCodeBox(ModuleBox, m_dm.store().select("modulnev", {}, {}, {"Modulnev"}), "Modulnev", "Modulkod",
+                m_dm.tarolo().value("Modulkod"));
     // The part rows follow the working record's module unless the link is taken off.
     Filter->setChecked(true);
 }
