@@ -170,4 +170,15 @@ TEST_F(CliMaster, PrintedListsReadBack) {
     EXPECT_TRUE(s.contains("Hv-Line"));
     EXPECT_TRUE(s.contains("Sarokpánt"));
     EXPECT_TRUE(s.contains("lap"));
+
+    // The sets of one type, and the modules those sets use.
+    ASSERT_NO_FATAL_FAILURE(load("modul",
+                                 "Modulkod,BSNR,Min,Max,Szinkod,Nyitaskod,Mennyiseg,TSBSNR\nM1,LOW,280,999,0,0,1,\n"
+                                 "M2,CORNER,0,0,0,0,1,\nM7,NEW,0,0,0,0,1,\n"));
+    ASSERT_EQ(cli({"print", "sets", "--type", "5", "--pdf", sets}).code, 0);
+    EXPECT_FALSE(hvtest::pdfText(sets).contains("Sarokpánt"));
+    ASSERT_EQ(cli({"print", "modules", "--type", "1", "--pdf", modules}).code, 0);
+    const QString used = hvtest::pdfText(modules);
+    EXPECT_TRUE(used.contains("CORNER"));
+    EXPECT_FALSE(used.contains("NEW"));
 }
