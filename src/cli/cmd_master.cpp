@@ -193,11 +193,20 @@ int copyModuleCmd(Context& ctx, const Args& a) {
 }
 
 int renumberCmd(Context& ctx, const Args& a) {
-    if (a.positional().size() != 1)
+    // Start and step as flags, or as words after "renumber".
+    const QStringList& p = a.positional();
+    if (p.size() > 3)
         return Usage;
     bool bad = false;
-    const int start = intFlag(a, "start", &bad).value_or(1);
-    const int step = intFlag(a, "step", &bad).value_or(1);
+    int start = intFlag(a, "start", &bad).value_or(1);
+    int step = intFlag(a, "step", &bad).value_or(1);
+    bool ok = true;
+    if (p.size() >= 2)
+        start = p[1].toInt(&ok);
+    if (ok && p.size() == 3)
+        step = p[2].toInt(&ok);
+    if (!ok)
+        return Usage;
     const auto kod = intFlag(a, "kod", &bad);
     const auto material = intFlag(a, "material", &bad);
     if (bad)
@@ -276,13 +285,14 @@ PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {"type", "set"}
 
 } // namespace
 
-static Registrar reg({"master",
-                      "master types|sets|modules|module-names list [--type N] [--set CODE] [--module CODE] [--json]\n"
-                      "  master import TABLE [--merge] FILE|SOURCE-TABLE [--password P]\n"
-                      "  master copy-set FROM TO [--password P]\n"
-                      "  master copy-module FROM TO [--password P]\n"
-                      "  master renumber [--start N] [--step N] [--kod K --material M] [--ruvo] [--password P]",
-                      {"type", "set", "module", "password", "start", "step", "kod", "material"},
-                      run});
+static Registrar
+    reg({"master",
+         "master types|sets|modules|module-names list [--type N] [--set CODE] [--module CODE] [--json]\n"
+         "  master import TABLE [--merge] FILE|SOURCE-TABLE [--password P]\n"
+         "  master copy-set FROM TO [--password P]\n"
+         "  master copy-module FROM TO [--password P]\n"
+         "  master renumber [START [STEP] | --start N --step N] [--kod K --material M] [--ruvo] [--password P]",
+         {"type", "set", "module", "password", "start", "step", "kod", "material"},
+         run});
 
 } // namespace hv::cli

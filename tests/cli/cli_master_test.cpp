@@ -150,6 +150,12 @@ TEST_F(CliMaster, CopiesAndRenumberingRowByRow) {
     for (const auto& t : list({"types"}))
         sorsz << t.toObject().value("Sorsz").toInt();
     EXPECT_EQ(sorsz, (QList<int>{10, 15, 20}));
+    ASSERT_EQ(cli({"master", "renumber", "100", "0", "--password", "kqv"}).code, 0);
+    sorsz.clear();
+    for (const auto& t : list({"types"}))
+        sorsz << t.toObject().value("Sorsz").toInt();
+    EXPECT_EQ(sorsz, (QList<int>{100, 101, 102})) << "a step of 0 counts as 1";
+    EXPECT_EQ(cli({"master", "renumber", "ten", "--password", "kqv"}).code, 2);
 }
 
 TEST_F(CliMaster, PrintedListsReadBack) {
