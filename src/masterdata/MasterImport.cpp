@@ -3,9 +3,11 @@
 #include "data/TDM.h"
 #include "masterdata/MasterRules.h"
 #include "platform/Codepage.h"
+#include "platform/Csv.h"
 #include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -95,6 +97,34 @@ std::optional<TableData> fromWorkbook(const QString& path, MasterTable table, QS
         if (wb->sheet(QLatin1String(name)))
             sheet = wb->sheet(QLatin1String(name))->name();
     return sheetToTable(*wb, sheet, error);
+}
+
+// The CSV files "dump" and "load" speak: UTF-8, header = field names.
+std::optional<TableData> fromCsv(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const CsvParseResult csv = parseCsv(QString::fromUtf8(bytes));
+    if (!csv.error.isEmpty()) {
+        *error = QStringLiteral("%1, Zeile %2: %3").arg(path).arg(csv.errorLine).arg(csv.error);
+        return std::nullopt;
+    }
+    TableData d;
+    if (csv.records.isEmpty())
+        return d;
+    d.columns = csv.records.first();
+    for (qsizetype i = 1; i < csv.records.size(); ++i) {
+        QVariantList values;
+        for (const QString& v : csv.records[i])
+            values << (v.isEmpty() ? QVariant() : QVariant(v));
+        d.rows << values;
+    }
+    return d;
 }
 
 // Target field of each source column: by name, or by position when no name matches.
@@ -298,7 +328,10 @@ std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QStr
         return fromParadox(source, error);
     if (ext == QLatin1String("xlsx") || ext == QLatin1String("xls"))
         return fromWorkbook(source, table, error);
-    *error = QStringLiteral("%1: eine Paradox-Tabelle (.db) oder eine Arbeitsmappe (.xlsx, .xls) wird erwartet.")
+    if (ext == QLatin1String("csv"))
+        return fromCsv(source, error);
+    *error = QStringLiteral("%1: eine Paradox-Tabelle (.db), eine Arbeitsmappe (.xlsx, .xls) oder eine CSV-Datei "
+                            "wird erwartet.")
                  .arg(source);
     return std::nullopt;
 }

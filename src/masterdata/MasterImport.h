@@ -34,9 +34,9 @@ enum class ImportMode { Replace, Merge };
 ImportMode defaultImportMode(MasterTable t);
 QString defaultImportSource(TDM& dm, MasterTable t);
 
-// Rows to import: the store table of that name, a Paradox table file (.db) or a
+// Rows to import: the store table of that name, a Paradox table file (.db), a
 // workbook (.xlsx/.xls; the sheet named after the source or target table, else
-// the first). Columns are matched to the table's fields by name without regard
+// the first) or a CSV file as "load" reads it. Columns are matched to the table's fields by name without regard
 // to case; a source none of whose columns has a field's name is read by position.
 std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QString& source, QString* error);
 

@@ -135,6 +135,18 @@ TEST_F(MasterImportTest, TheImportButtonsPreferTheDeliveredFileOfTheDataFolder) 
     EXPECT_EQ(dump("tipus"), QStringList{"1|3|Bukó|||||||1"});
 }
 
+TEST_F(MasterImportTest, CsvSourceAsLoadReadsIt) {
+    const QString csv = data.config().file("names.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBFModulkod,Modulnev\nM1,\"Hajtómű, új\"\n");
+    f.close();
+    // A column the source lacks keeps its value.
+    const ImportReport r = run(MasterTable::ModuleNames, csv, ImportMode::Merge);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(dump("modulnev", "\"Modulkod\" = ?", {"M1"}), QStringList{"M1|Hajtómű, új|Getriebe"});
+}
+
 TEST_F(MasterImportTest, UnreadableSourcesChangeNothing) {
     const QString bad = data.config().file("broken.db");
     QFile f(bad);
