@@ -177,8 +177,10 @@ QSet<QString> modulesInUse(Store& store) {
 
 class Writer {
 public:
-    Writer(Store& store, const TableDef& t, MasterTable table, ImportReport& report, Prompter& progress)
-        : m_store(store), m_t(t), m_table(table), m_report(report), m_progress(progress) {}
+    Writer(Store& store, const TableDef& t, MasterTable table, ImportReport& report, Prompter& progress,
+           QStringList sourceFields)
+        : m_store(store), m_t(t), m_table(table), m_report(report), m_progress(progress),
+          m_sourceFields(std::move(sourceFields)) {}
 
     void replace(const QList<Row>& rows) {
         m_report.removed = m_store.count(m_t.sqlName);
@@ -210,11 +212,12 @@ public:
                 fresh << r;
                 continue;
             }
-            Row change = r;
+            // Only the fields the source has are overwritten; the module-name merge keeps the code.
+            Row change;
             change.rowid = it->rowid;
-            // The module-name merge keeps the code and overwrites the rest.
-            if (m_table == MasterTable::ModuleNames)
-                change.values.remove(QStringLiteral("Modulkod"));
+            for (const QString& f : m_sourceFields)
+                if (!(m_table == MasterTable::ModuleNames && f == QLatin1String("Modulkod")))
+                    change.set(f, r.value(f));
             m_store.update(m_t.sqlName, change);
             ++m_report.replaced;
             step(++done);
@@ -274,6 +277,7 @@ private:
     MasterTable m_table;
     ImportReport& m_report;
     Prompter& m_progress;
+    QStringList m_sourceFields;
 };
 
 } // namespace
@@ -346,6 +350,25 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
 
     // First every row is checked; nothing is written while one is refused.
     MasterRules rules(dm.store());
+    // A merged type is checked as it will be stored: its old values under the source's.
+    QHash<QString, Row> oldTypes;
+    if (table == MasterTable::Types && mode == ImportMode::Merge)
+        for (const Row& r : dm.store().select(t))
+            if (!oldTypes.contains(keyOf(r, table)))
+                oldTypes.insert(keyOf(r, table), r);
+    QStringList sourceFields;
+    for (int f : map)
+        if (f >= 0)
+            sourceFields << t.fields[f].name;
+    auto mergedType = [&](const Row& r) {
+        const auto it = oldTypes.constFind(keyOf(r, table));
+        if (it == oldTypes.cend())
+            return r;
+        Row merged = *it;
+        for (const QString& f : sourceFields)
+            merged.set(f, r.value(f));
+        return merged;
+    };
     QList<Row> rows;
     QSet<QString> keys;
     for (int i = 0; i < data.rows.size(); ++i) {
@@ -368,7 +391,7 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
         QString why;
         switch (table) {
         case MasterTable::Types:
-            why = rules.checkType(r);
+            why = rules.checkType(mergedType(r));
             break;
         case MasterTable::Sets:
             why = rules.checkSetRow(r);
@@ -413,7 +436,7 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
     progress.progressBegin(QStringLiteral("Import %1").arg(t.sqlName), int(rows.size()));
     try {
         Store::Transaction tx(dm.store());
-        Writer w(dm.store(), t, table, report, progress);
+        Writer w(dm.store(), t, table, report, progress, sourceFields);
         if (keyedByRow(table))
             mode == ImportMode::Merge ? w.upsert(rows, false)
                                       : (table == MasterTable::ModuleNames ? w.upsert(rows, true) : w.replace(rows));

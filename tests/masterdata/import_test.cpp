@@ -117,6 +117,18 @@ TEST_F(MasterImportTest, ParadoxFileAndWorkbookAreReadLikeTheStoreTable) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(dump("tipus", "\"Tipuskod\" = ?", {9}), QStringList{"7|9|Emelő|300|900|300|900|Hebe|Pod|1"});
     EXPECT_EQ(store().count("tipus"), 3);
+
+    // Merging a type: only the fields of the source change, Rudzar keeps its 3.
+    const QString limits = data.config().file("limits.xlsx");
+    TableData wider{{"Tipuskod", "Szmax"}, {{1.0, 1800.0}}};
+    ASSERT_TRUE(writeTablesWorkbook(limits, {{"Limits", wider}}, &error)) << error.toStdString();
+    ASSERT_TRUE(run(MasterTable::Types, limits, ImportMode::Merge).ok);
+    EXPECT_EQ(dump("tipus", "\"Tipuskod\" = ?", {1}), QStringList{"1|1|Bukó-nyíló|280|1800|280|2400|Dreh-Kipp|DK|3"});
+    // ... and the merged row keeps the rules: a maximum below the stored minimum is refused.
+    TableData narrow{{"Tipuskod", "Szmax"}, {{1.0, 100.0}}};
+    ASSERT_TRUE(writeTablesWorkbook(limits, {{"Limits", narrow}}, &error)) << error.toStdString();
+    EXPECT_FALSE(run(MasterTable::Types, limits, ImportMode::Merge).ok);
+    EXPECT_EQ(store().findFirst("tipus", "Tipuskod", 1)->value("Szmax").toInt(), 1800);
 }
 
 TEST_F(MasterImportTest, TheImportButtonsPreferTheDeliveredFileOfTheDataFolder) {
