@@ -1,12 +1,15 @@
 // master: the master data of the configurator (types, sets, modules, module
-// names) listed, imported, copied and renumbered, as the maintenance dialog does.
+// names) listed, imported, copied, renumbered and printed, as the maintenance
+// dialog and the printing dialogs do.
 #include "cli/CliData.h"
 #include "cli/CliPassword.h"
+#include "cli/CliReport.h"
 #include "data/Filters.h"
 #include "data/TableIO.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterCopy.h"
 #include "masterdata/MasterImport.h"
+#include "masterdata/MasterReports.h"
 
 #include <QJsonArray>
 
@@ -31,6 +34,16 @@ std::optional<int> intFlag(const Args& a, const char* flag, bool* bad) {
     return v;
 }
 
+// A change of master data: the administrator password first, then the data set.
+std::unique_ptr<TDM> openForChange(Context& ctx, const Args& a) {
+    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
+        return nullptr;
+    auto dm = openData(ctx);
+    if (!dm)
+        fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    return dm;
+}
+
 struct Listing {
     QString table;
     QString dataset;
@@ -52,7 +65,8 @@ std::optional<Listing> listing(TDM& dm, MasterTable t, std::optional<int> type, 
         break;
     case MasterTable::Sets:
         l.dataset = "Tblgarnitur";
-        l.columns << "nev" << "Gnev";
+        l.columns << "nev"
+                  << "Gnev";
         if (set)
             l.rows = s.select("garnitura", "\"Garkod\" = ?", {*set});
         else if (type)
@@ -62,7 +76,13 @@ std::optional<Listing> listing(TDM& dm, MasterTable t, std::optional<int> type, 
         break;
     case MasterTable::Modules:
         l.dataset = "Tblmodulkarb";
-        l.columns << "Mnev" << "Megnevezes" << "nemet" << "szerb" << "Artikel" << "szin" << "nyitas";
+        l.columns << "Mnev"
+                  << "Megnevezes"
+                  << "nemet"
+                  << "szerb"
+                  << "Artikel"
+                  << "szin"
+                  << "nyitas";
         if (!module.isEmpty())
             l.rows = s.select("modul", "\"Modulkod\" = ?", {module});
         else if (type)
@@ -121,12 +141,11 @@ int import(Context& ctx, const Args& a) {
         return Usage;
     const auto table = masterTableNamed(p[1]);
     if (!table)
-        return fail(ctx, QStringLiteral("%1 ist keine Stammdatentabelle (tipus, garnitura, modulnev, modul).").arg(p[1]));
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+        return fail(ctx,
+                    QStringLiteral("%1 ist keine Stammdatentabelle (tipus, garnitura, modulnev, modul).").arg(p[1]));
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     const ImportMode mode = a.has("merge") ? ImportMode::Merge : ImportMode::Replace;
     const ImportReport r = runMasterImport(*dm, *table, p[2], mode, ctx.prompter);
     if (ctx.json)
@@ -157,11 +176,9 @@ int copySetCmd(Context& ctx, const Args& a) {
     const int from = p.value(1).toInt(&okFrom), to = p.value(2).toInt(&okTo);
     if (p.size() != 3 || !okFrom || !okTo)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     return copyResult(ctx, copySet(*dm, from, to, ctx.prompter), p[1], p[2]);
 }
 
@@ -169,29 +186,34 @@ int copyModuleCmd(Context& ctx, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 3)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     return copyResult(ctx, copyModule(*dm, p[1], p[2], ctx.prompter), p[1].trimmed(), p[2].trimmed());
 }
 
 int renumberCmd(Context& ctx, const Args& a) {
-    if (a.positional().size() != 1)
+    // Start and step as flags, or as words after "renumber".
+    const QStringList& p = a.positional();
+    if (p.size() > 3)
         return Usage;
     bool bad = false;
-    const int start = intFlag(a, "start", &bad).value_or(1);
-    const int step = intFlag(a, "step", &bad).value_or(1);
+    int start = intFlag(a, "start", &bad).value_or(1);
+    int step = intFlag(a, "step", &bad).value_or(1);
+    bool ok = true;
+    if (p.size() >= 2)
+        start = p[1].toInt(&ok);
+    if (ok && p.size() == 3)
+        step = p[2].toInt(&ok);
+    if (!ok)
+        return Usage;
     const auto kod = intFlag(a, "kod", &bad);
     const auto material = intFlag(a, "material", &bad);
     if (bad)
         return Usage;
-    if (!checkPassword(ctx, a, StoredPassword::Kind::Administrator))
-        return Refused;
-    auto dm = openData(ctx);
+    auto dm = openForChange(ctx, a);
     if (!dm)
-        return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+        return Refused;
     // The maintenance dialog lists every type; with a type and material given
     // (or --ruvo) only those the configurator's type filter lets through.
     const bool filtered = kod || material || a.has("ruvo");
@@ -230,15 +252,47 @@ int run(Context& ctx, const Args& a) {
     return Usage;
 }
 
+int printModules(Context& ctx, const Args& a, const QString& pdf) {
+    bool bad = false;
+    const auto type = intFlag(a, "type", &bad);
+    if (bad || a.positional().size() != 1)
+        return Usage;
+    auto dm = openData(ctx);
+    if (!dm)
+        return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    const QString module = a.value("module").trimmed();
+    const TableDataSource data =
+        type ? moduleReportDataForType(*dm, *type)
+             : moduleReportData(*dm, module.isEmpty() ? std::nullopt : std::optional<QString>(module));
+    return writeReportPdf(ctx, "modules", buildModuleReport(), data, masterReportOptions(), pdf);
+}
+
+int printSets(Context& ctx, const Args& a, const QString& pdf) {
+    bool bad = false;
+    const auto type = intFlag(a, "type", &bad);
+    const auto set = intFlag(a, "set", &bad);
+    if (bad || a.positional().size() != 1)
+        return Usage;
+    auto dm = openData(ctx);
+    if (!dm)
+        return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    const TableDataSource data = setReportDataAll(*dm, type, set);
+    return writeReportPdf(ctx, "sets", buildSetReport(), data, masterReportOptions(), pdf);
+}
+
+PrintKindRegistrar modules({"modules", "modules [--type N | --module CODE]", {"type", "module"}, printModules});
+PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {"type", "set"}, printSets});
+
 } // namespace
 
-static Registrar reg({"master",
-                      "master types|sets|modules|module-names list [--type N] [--set CODE] [--module CODE] [--json]\n"
-                      "  master import TABLE [--merge] FILE|SOURCE-TABLE [--password P]\n"
-                      "  master copy-set FROM TO [--password P]\n"
-                      "  master copy-module FROM TO [--password P]\n"
-                      "  master renumber [--start N] [--step N] [--kod K --material M] [--ruvo] [--password P]",
-                      {"type", "set", "module", "password", "start", "step", "kod", "material"},
-                      run});
+static Registrar
+    reg({"master",
+         "master types|sets|modules|module-names list [--type N] [--set CODE] [--module CODE] [--json]\n"
+         "  master import TABLE [--merge] FILE|SOURCE-TABLE [--password P]\n"
+         "  master copy-set FROM TO [--password P]\n"
+         "  master copy-module FROM TO [--password P]\n"
+         "  master renumber [START [STEP] | --start N --step N] [--kod K --material M] [--ruvo] [--password P]",
+         {"type", "set", "module", "password", "start", "step", "kod", "material"},
+         run});
 
 } // namespace hv::cli

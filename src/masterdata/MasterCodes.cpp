@@ -8,9 +8,15 @@ int setCodeOf(int typeCode, int hingeIndex, int materialIndex) {
     return typeCode + 100 * hingeIndex + 1000 * materialIndex;
 }
 
-int typeOfSetCode(int setCode) { return setCode % 100; }
-int hingeOfSetCode(int setCode) { return (setCode % 1000) / 100; }
-int materialOfSetCode(int setCode) { return setCode / 1000; }
+int typeOfSetCode(int setCode) {
+    return setCode % 100;
+}
+int hingeOfSetCode(int setCode) {
+    return (setCode % 1000) / 100;
+}
+int materialOfSetCode(int setCode) {
+    return setCode / 1000;
+}
 
 const QStringList& materialNames() {
     static const QStringList l{QStringLiteral("Műanyag"), QStringLiteral("Fa"), QStringLiteral("LM"),
@@ -39,7 +45,9 @@ const QStringList& printHingeNames() {
     return l;
 }
 
-bool isSizeRule(int code) { return code >= 0 && code <= kLastSizeRule; }
+bool isSizeRule(int code) {
+    return code >= 0 && code <= kLastSizeRule;
+}
 
 QString gearBoxText(int getriebe) {
     const QString digits = QStringLiteral("%1").arg(getriebe, 2, 10, QLatin1Char('0'));
@@ -57,6 +65,8 @@ std::optional<int> gearFromBoxText(const QString& text) {
     return v;
 }
 
-int listIndex(const QStringList& items, const QString& text) { return int(items.indexOf(text)); }
+int listIndex(const QStringList& items, const QString& text) {
+    return int(items.indexOf(text));
+}
 
 } // namespace hv

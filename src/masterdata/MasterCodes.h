@@ -1,8 +1,8 @@
 #pragma once
 
+#include "configurator/SizeRules.h"
 #include <QString>
 #include <QStringList>
-#include "configurator/SizeRules.h"
 
 #include <optional>
 

@@ -55,8 +55,8 @@ CopyOutcome copyModule(TDM& dm, const QString& sourceCode, const QString& target
     const QList<Row> rows = store.select("modul", "\"Modulkod\" = ?", {source});
     try {
         Store::Transaction tx(store);
-        Store::BulkInserter ins(store, "modul",
-                                {"Modulkod", "BSNR", "TSBSNR", "Min", "Max", "Szinkod", "Nyitaskod", "Mennyiseg"}, true);
+        Store::BulkInserter ins(
+            store, "modul", {"Modulkod", "BSNR", "TSBSNR", "Min", "Max", "Szinkod", "Nyitaskod", "Mennyiseg"}, true);
         for (const Row& r : rows)
             ins.insert({target, r.value("BSNR"), r.value("TSBSNR"), r.value("Min"), r.value("Max"), r.value("Szinkod"),
                         r.value("Nyitaskod"), r.value("Mennyiseg")});

@@ -9,7 +9,8 @@ class Prompter;
 
 enum class CopyResult {
     Copied,
-    SameSourceAndTarget, // refused: "A másolandó és cél\r garnitura megegyezik" / "A másolamdó és cél modul megegyezik!"
+    SameSourceAndTarget, // refused: "A másolandó és cél\r garnitura megegyezik" / "A másolamdó és cél modul
+                         // megegyezik!"
     TargetOccupied,      // refused: "A garnitura már létezik" / "A cél modul már tartalmaz adatokat!..."
     Cancelled,           // "Garnitura létrehozható?" answered with Cancel
     Failed,              // the store refused a row; nothing was written

@@ -3,8 +3,11 @@
 #include "data/TDM.h"
 #include "masterdata/MasterRules.h"
 #include "platform/Codepage.h"
+#include "platform/Csv.h"
+#include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -33,15 +36,22 @@ const TableNames& namesOf(MasterTable t) {
 // The field that keys a row (types, module names) or a group of rows (sets, modules).
 QString keyField(MasterTable t) {
     switch (t) {
-    case MasterTable::Types: return QStringLiteral("Tipuskod");
-    case MasterTable::Sets: return QStringLiteral("Garkod");
-    default: return QStringLiteral("Modulkod");
+    case MasterTable::Types:
+        return QStringLiteral("Tipuskod");
+    case MasterTable::Sets:
+        return QStringLiteral("Garkod");
+    default:
+        return QStringLiteral("Modulkod");
     }
 }
 
-bool keyedByRow(MasterTable t) { return t == MasterTable::Types || t == MasterTable::ModuleNames; }
+bool keyedByRow(MasterTable t) {
+    return t == MasterTable::Types || t == MasterTable::ModuleNames;
+}
 
-QString keyOf(const Row& r, MasterTable t) { return keyText(r.value(keyField(t))); }
+QString keyOf(const Row& r, MasterTable t) {
+    return keyText(r.value(keyField(t)));
+}
 
 // The report text lists at most this many refused rows; the rest are counted.
 constexpr int kShownRefused = 40;
@@ -87,6 +97,34 @@ std::optional<TableData> fromWorkbook(const QString& path, MasterTable table, QS
         if (wb->sheet(QLatin1String(name)))
             sheet = wb->sheet(QLatin1String(name))->name();
     return sheetToTable(*wb, sheet, error);
+}
+
+// The CSV files "dump" and "load" speak: UTF-8, header = field names.
+std::optional<TableData> fromCsv(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const CsvParseResult csv = parseCsv(QString::fromUtf8(bytes));
+    if (!csv.error.isEmpty()) {
+        *error = QStringLiteral("%1, Zeile %2: %3").arg(path).arg(csv.errorLine).arg(csv.error);
+        return std::nullopt;
+    }
+    TableData d;
+    if (csv.records.isEmpty())
+        return d;
+    d.columns = csv.records.first();
+    for (qsizetype i = 1; i < csv.records.size(); ++i) {
+        QVariantList values;
+        for (const QString& v : csv.records[i])
+            values << (v.isEmpty() ? QVariant() : QVariant(v));
+        d.rows << values;
+    }
+    return d;
 }
 
 // Target field of each source column: by name, or by position when no name matches.
@@ -139,8 +177,10 @@ QSet<QString> modulesInUse(Store& store) {
 
 class Writer {
 public:
-    Writer(Store& store, const TableDef& t, MasterTable table, ImportReport& report, Prompter& progress)
-        : m_store(store), m_t(t), m_table(table), m_report(report), m_progress(progress) {}
+    Writer(Store& store, const TableDef& t, MasterTable table, ImportReport& report, Prompter& progress,
+           QStringList sourceFields)
+        : m_store(store), m_t(t), m_table(table), m_report(report), m_progress(progress),
+          m_sourceFields(std::move(sourceFields)) {}
 
     void replace(const QList<Row>& rows) {
         m_report.removed = m_store.count(m_t.sqlName);
@@ -172,11 +212,12 @@ public:
                 fresh << r;
                 continue;
             }
-            Row change = r;
+            // Only the fields the source has are overwritten; the module-name merge keeps the code.
+            Row change;
             change.rowid = it->rowid;
-            // The module-name merge keeps the code and overwrites the rest.
-            if (m_table == MasterTable::ModuleNames)
-                change.values.remove(QStringLiteral("Modulkod"));
+            for (const QString& f : m_sourceFields)
+                if (!(m_table == MasterTable::ModuleNames && f == QLatin1String("Modulkod")))
+                    change.set(f, r.value(f));
             m_store.update(m_t.sqlName, change);
             ++m_report.replaced;
             step(++done);
@@ -236,13 +277,18 @@ private:
     MasterTable m_table;
     ImportReport& m_report;
     Prompter& m_progress;
+    QStringList m_sourceFields;
 };
 
 } // namespace
 
-const TableDef& masterTableDef(MasterTable t) { return *findTable(QLatin1String(namesOf(t).target)); }
+const TableDef& masterTableDef(MasterTable t) {
+    return *findTable(QLatin1String(namesOf(t).target));
+}
 
-QString importSourceTable(MasterTable t) { return QLatin1String(namesOf(t).source); }
+QString importSourceTable(MasterTable t) {
+    return QLatin1String(namesOf(t).source);
+}
 
 std::optional<MasterTable> masterTableNamed(const QString& name) {
     const TableDef* t = findTable(name);
@@ -265,6 +311,11 @@ ImportMode defaultImportMode(MasterTable t) {
     return t == MasterTable::ModuleNames ? ImportMode::Merge : ImportMode::Replace;
 }
 
+QString defaultImportSource(TDM& dm, MasterTable t) {
+    const QString file = paradox::findTableFile(dm.folders().dataFolder(), importSourceTable(t) + ".DB");
+    return file.isEmpty() ? importSourceTable(t) : file;
+}
+
 std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QString& source, QString* error) {
     QString dummy;
     if (!error)
@@ -281,7 +332,10 @@ std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QStr
         return fromParadox(source, error);
     if (ext == QLatin1String("xlsx") || ext == QLatin1String("xls"))
         return fromWorkbook(source, table, error);
-    *error = QStringLiteral("%1: eine Paradox-Tabelle (.db) oder eine Arbeitsmappe (.xlsx, .xls) wird erwartet.")
+    if (ext == QLatin1String("csv"))
+        return fromCsv(source, error);
+    *error = QStringLiteral("%1: eine Paradox-Tabelle (.db), eine Arbeitsmappe (.xlsx, .xls) oder eine CSV-Datei "
+                            "wird erwartet.")
                  .arg(source);
     return std::nullopt;
 }
@@ -296,6 +350,25 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
 
     // First every row is checked; nothing is written while one is refused.
     MasterRules rules(dm.store());
+    // A merged type is checked as it will be stored: its old values under the source's.
+    QHash<QString, Row> oldTypes;
+    if (table == MasterTable::Types && mode == ImportMode::Merge)
+        for (const Row& r : dm.store().select(t))
+            if (!oldTypes.contains(keyOf(r, table)))
+                oldTypes.insert(keyOf(r, table), r);
+    QStringList sourceFields;
+    for (int f : map)
+        if (f >= 0)
+            sourceFields << t.fields[f].name;
+    auto mergedType = [&](const Row& r) {
+        const auto it = oldTypes.constFind(keyOf(r, table));
+        if (it == oldTypes.cend())
+            return r;
+        Row merged = *it;
+        for (const QString& f : sourceFields)
+            merged.set(f, r.value(f));
+        return merged;
+    };
     QList<Row> rows;
     QSet<QString> keys;
     for (int i = 0; i < data.rows.size(); ++i) {
@@ -317,10 +390,18 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
                 r.set(f.name, f.defaultValue);
         QString why;
         switch (table) {
-        case MasterTable::Types: why = rules.checkType(r); break;
-        case MasterTable::Sets: why = rules.checkSetRow(r); break;
-        case MasterTable::ModuleNames: why = rules.checkModuleName(r); break;
-        case MasterTable::Modules: why = rules.checkModuleRow(r); break;
+        case MasterTable::Types:
+            why = rules.checkType(mergedType(r));
+            break;
+        case MasterTable::Sets:
+            why = rules.checkSetRow(r);
+            break;
+        case MasterTable::ModuleNames:
+            why = rules.checkModuleName(r);
+            break;
+        case MasterTable::Modules:
+            why = rules.checkModuleRow(r);
+            break;
         }
         if (why.isEmpty() && keyedByRow(table)) {
             const QString key = keyOf(r, table);
@@ -341,8 +422,8 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
                 report.refused << QStringLiteral("Modul %1: fehlt in der Quelle, wird aber noch verwendet.").arg(used);
     // An empty source would only empty the table: a wrong file or sheet, not an intent.
     if (rows.isEmpty() && report.refused.isEmpty() && mode == ImportMode::Replace) {
-        report.error = QStringLiteral("Die Importquelle hat keine Zeile; die Tabelle %1 bleibt unverändert.")
-                           .arg(t.sqlName);
+        report.error =
+            QStringLiteral("Die Importquelle hat keine Zeile; die Tabelle %1 bleibt unverändert.").arg(t.sqlName);
         return report;
     }
     if (!report.refused.isEmpty()) {
@@ -355,7 +436,7 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
     progress.progressBegin(QStringLiteral("Import %1").arg(t.sqlName), int(rows.size()));
     try {
         Store::Transaction tx(dm.store());
-        Writer w(dm.store(), t, table, report, progress);
+        Writer w(dm.store(), t, table, report, progress, sourceFields);
         if (keyedByRow(table))
             mode == ImportMode::Merge ? w.upsert(rows, false)
                                       : (table == MasterTable::ModuleNames ? w.upsert(rows, true) : w.replace(rows));

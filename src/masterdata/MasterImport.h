@@ -28,12 +28,15 @@ std::optional<MasterTable> masterTableNamed(const QString& name);
 // one Modulkod) of the source replaces that set or module as a whole.
 enum class ImportMode { Replace, Merge };
 
-// What the maintenance pages run from their "Import" buttons.
+// What the maintenance pages run from their "Import" buttons: the delivered
+// Paradox file of the import source in the data folder ("tipus1.DB", names
+// without regard to case) when there is one, else the store table of that name.
 ImportMode defaultImportMode(MasterTable t);
+QString defaultImportSource(TDM& dm, MasterTable t);
 
-// Rows to import: the store table of that name, a Paradox table file (.db) or a
+// Rows to import: the store table of that name, a Paradox table file (.db), a
 // workbook (.xlsx/.xls; the sheet named after the source or target table, else
-// the first). Columns are matched to the table's fields by name without regard
+// the first) or a CSV file as "load" reads it. Columns are matched to the table's fields by name without regard
 // to case; a source none of whose columns has a field's name is read by position.
 std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QString& source, QString* error);
 
@@ -52,8 +55,8 @@ struct ImportReport {
 // refused nothing is written and the report lists every refused row with the
 // reason. Otherwise the whole import runs in one transaction. Progress goes to
 // the prompter; the message is left to the caller (importReportText).
-ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& rows, ImportMode mode,
-                               Prompter& progress, const QString& sourceName = {});
+ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& rows, ImportMode mode, Prompter& progress,
+                               const QString& sourceName = {});
 
 // "Az importálás sikeresen befejeződött!" with the counts, or
 // "Hiba az importálásban!" with the reason and the refused rows.

@@ -46,9 +46,13 @@ bool MasterMaintenance::post(const QString& dataset, Row& row, const QString& wh
 
 // ---- types ----------------------------------------------------------------------
 
-QList<Row> MasterMaintenance::types() { return m_dm.store().select("tipus"); }
+QList<Row> MasterMaintenance::types() {
+    return m_dm.store().select("tipus");
+}
 
-Row MasterMaintenance::newType() { return Store::newRow(*findTable("tipus")); }
+Row MasterMaintenance::newType() {
+    return Store::newRow(*findTable("tipus"));
+}
 
 bool MasterMaintenance::postType(Row& row) {
     QString why = MasterRules(m_dm.store()).checkType(row);
@@ -71,7 +75,9 @@ void MasterMaintenance::chooseSet(int typeCode, int hingeIndex, int materialInde
     m_setCode = setCodeOf(typeCode, hingeIndex, materialIndex);
 }
 
-QList<Row> MasterMaintenance::setRows() { return m_dm.store().select("garnitura", "\"Garkod\" = ?", {m_setCode}); }
+QList<Row> MasterMaintenance::setRows() {
+    return m_dm.store().select("garnitura", "\"Garkod\" = ?", {m_setCode});
+}
 
 Row MasterMaintenance::newSetRow() {
     Row r;
@@ -86,7 +92,9 @@ bool MasterMaintenance::postSetRow(Row& row) {
     return post("Tblgarnitur", row, MasterRules(m_dm.store()).checkSetRow(row));
 }
 
-bool MasterMaintenance::deleteSetRow(qint64 rowid) { return m_dm.deleteRow("Tblgarnitur", rowid); }
+bool MasterMaintenance::deleteSetRow(qint64 rowid) {
+    return m_dm.deleteRow("Tblgarnitur", rowid);
+}
 
 bool MasterMaintenance::setGearText(Row& row, const QString& text) {
     const auto gear = gearFromBoxText(text);
@@ -114,7 +122,9 @@ bool MasterMaintenance::postModuleRow(Row& row) {
     return post("Tblmodulkarb", row, MasterRules(m_dm.store()).checkModuleRow(row));
 }
 
-bool MasterMaintenance::deleteModuleRow(qint64 rowid) { return m_dm.deleteRow("Tblmodulkarb", rowid); }
+bool MasterMaintenance::deleteModuleRow(qint64 rowid) {
+    return m_dm.deleteRow("Tblmodulkarb", rowid);
+}
 
 bool MasterMaintenance::copyOrderNumber(Row& part, OrderNumberField field, const QString& catalogueBsnr) {
     const QString name = field == OrderNumberField::BSNR ? QStringLiteral("BSNR") : QStringLiteral("TSBSNR");
@@ -136,15 +146,16 @@ bool MasterMaintenance::postModuleName(Row& row) {
     if (why.isEmpty() && row.rowid != 0)
         if (const auto old = m_dm.store().byRowid("modulnev", row.rowid)) {
             const QString before = keyText(old->value("Modulkod"));
-            if (before != keyText(row.value("Modulkod")) &&
-                (m_dm.store().findFirst("modul", "Modulkod", before) ||
-                 m_dm.store().findFirst("garnitura", "Modulkod", before)))
+            if (before != keyText(row.value("Modulkod")) && (m_dm.store().findFirst("modul", "Modulkod", before) ||
+                                                             m_dm.store().findFirst("garnitura", "Modulkod", before)))
                 why = QString::fromLatin1(kDetailRowsChanged);
         }
     return post("Tblmodulnev", row, why);
 }
 
-bool MasterMaintenance::deleteModuleName(qint64 rowid) { return m_dm.deleteRow("Tblmodulnev", rowid); }
+bool MasterMaintenance::deleteModuleName(qint64 rowid) {
+    return m_dm.deleteRow("Tblmodulnev", rowid);
+}
 
 // ---- searches -------------------------------------------------------------------
 
@@ -155,8 +166,7 @@ std::optional<Row> MasterMaintenance::nearestModuleName(const QString& text, boo
 
 std::optional<Row> MasterMaintenance::nearestArticle(const QString& text, bool byArtikel) {
     const QString field = byArtikel ? QStringLiteral("ARTIKEL") : QStringLiteral("BSNR");
-    const auto rows =
-        m_dm.store().select("arlista", quoteIdent(field) + " >= ?", {text}, {field});
+    const auto rows = m_dm.store().select("arlista", quoteIdent(field) + " >= ?", {text}, {field});
     if (!rows.isEmpty())
         return rows.first();
     return std::nullopt;

@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kMargin = 10;
 
-const QStringList kModuleFields{"Modulkod", "Mnev",  "BSNR",   "TSBSNR",   "Megnevezes",
-                                "Min",      "Max",   "szin",   "nyitas",   "Mennyiseg"};
+const QStringList kModuleFields{"Modulkod", "Mnev", "BSNR", "TSBSNR", "Megnevezes",
+                                "Min",      "Max",  "szin", "nyitas", "Mennyiseg"};
 const QStringList kSetFields{"Garkod", "Tipusnev", "Anyag", "Bandseite", "Modulkod", "nev", "Meretkod", "Darab"};
 
 void addModuleRows(TDM& dm, TableDataSource& out, const QList<Row>& rows) {
@@ -26,8 +26,9 @@ void addModuleRows(TDM& dm, TableDataSource& out, const QList<Row>& rows) {
 }
 
 QString typeName(TDM& dm, int setCode) {
-    return dm.lookupByKey(QStringLiteral("tbltipus"), QStringLiteral("Tipuskod"), typeOfSetCode(setCode),
-                          QStringLiteral("Megnevezes"))
+    return dm
+        .lookupByKey(QStringLiteral("tbltipus"), QStringLiteral("Tipuskod"), typeOfSetCode(setCode),
+                     QStringLiteral("Megnevezes"))
         .toString();
 }
 
@@ -67,8 +68,8 @@ ReportDefinition buildModuleReport() {
         double x, w;
         bool right;
     };
-    const Label labels[] = {{"BSNR", 10, 30, false},  {"Bezeichnung", 42, 70, false}, {"Min.", 113, 14, true},
-                            {"Max.", 128, 14, true},  {"Szin", 145, 17, false},       {"LI / RE", 163, 15, false},
+    const Label labels[] = {{"BSNR", 10, 30, false}, {"Bezeichnung", 42, 70, false}, {"Min.", 113, 14, true},
+                            {"Max.", 128, 14, true}, {"Szin", 145, 17, false},       {"LI / RE", 163, 15, false},
                             {"Stc.", 178, 12, true}};
     for (const Label& l : labels) {
         ReportItem& it = gh.text(l.x, 7, l.w, 5, QString::fromUtf8(l.text)).bold();

@@ -8,8 +8,7 @@ namespace hv {
 
 namespace {
 
-template <typename T>
-QSet<T> keysOf(const Store& store, const char* sql) {
+template <typename T> QSet<T> keysOf(const Store& store, const char* sql) {
     QSet<T> out;
     SQLite::Statement st(const_cast<Store&>(store).db(), sql);
     while (st.executeStep()) {
@@ -36,7 +35,9 @@ bool inverted(const Row& r, const char* lo, const char* hi) {
 
 } // namespace
 
-QString keyText(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString keyText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 MasterRules::MasterRules(const Store& store)
     : m_articles(keysOf<QString>(store, "SELECT \"BSNR\" FROM arlista")),
@@ -65,7 +66,8 @@ QString MasterRules::checkSetRow(const Row& r) const {
         return QStringLiteral("Die Garniturzeile hat keinen Garniturcode (G.kód).");
     const QVariant mk = r.value("Meretkod");
     if (mk.isNull() || !isSizeRule(mk.toInt()))
-        return QStringLiteral("Unbekannter Méretkód %1 (erlaubt sind 0 bis 18).").arg(mk.isNull() ? "-" : mk.toString());
+        return QStringLiteral("Unbekannter Méretkód %1 (erlaubt sind 0 bis 18).")
+            .arg(mk.isNull() ? "-" : mk.toString());
     const QString modul = keyText(r.value("Modulkod"));
     if (modul.isEmpty())
         return QStringLiteral("Die Garniturzeile hat keinen Modulkód.");

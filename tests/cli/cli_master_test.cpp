@@ -72,7 +72,8 @@ struct CliMaster : ::testing::Test {
                                               "3,70,Ferde,Schräg,Kos,300,1600,300,2400,2\n"));
         ASSERT_NO_FATAL_FAILURE(load("arlista", "BSNR,BEZEICHN,Nemet,PE,PREIS\nLOW,Alsó,Unten,1,1\n"
                                                 "HIGH,Felső,Oben,1,1\nNEW,Új,Neu,1,1\nCORNER,Sarok,Ecke,1,1\n"));
-        ASSERT_NO_FATAL_FAILURE(load("modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\n"));
+        ASSERT_NO_FATAL_FAILURE(
+            load("modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\n"));
         // Set 101: type 1 in plastic with Hv-Line, which the dialog chooses for plastic.
         ASSERT_NO_FATAL_FAILURE(
             load("garnitura", "Garkod,Modulkod,Meretkod,Darab,Getriebe\n101,M1,2,1,1\n101,M2,0,2,1\n"));
@@ -105,10 +106,10 @@ TEST_F(CliMaster, ImportedModulesAreExpandedAtOnce) {
 }
 
 TEST_F(CliMaster, ChangesNeedTheAdministratorPassword) {
-    for (const QStringList& args : {QStringList{"master", "copy-set", "101", "2101", "--password", "KQV"},
-                                    QStringList{"master", "copy-set", "101", "2101"},
-                                    QStringList{"master", "renumber", "--password", ""},
-                                    QStringList{"master", "import", "tipus", "tipus1", "--password", "x"}}) {
+    for (const QStringList& args :
+         {QStringList{"master", "copy-set", "101", "2101", "--password", "KQV"},
+          QStringList{"master", "copy-set", "101", "2101"}, QStringList{"master", "renumber", "--password", ""},
+          QStringList{"master", "import", "tipus", "tipus1", "--password", "x"}}) {
         const Run r = cli(args);
         EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("Kennwort fehler!")) << r.err.toStdString();
@@ -149,6 +150,12 @@ TEST_F(CliMaster, CopiesAndRenumberingRowByRow) {
     for (const auto& t : list({"types"}))
         sorsz << t.toObject().value("Sorsz").toInt();
     EXPECT_EQ(sorsz, (QList<int>{10, 15, 20}));
+    ASSERT_EQ(cli({"master", "renumber", "100", "0", "--password", "kqv"}).code, 0);
+    sorsz.clear();
+    for (const auto& t : list({"types"}))
+        sorsz << t.toObject().value("Sorsz").toInt();
+    EXPECT_EQ(sorsz, (QList<int>{100, 101, 102})) << "a step of 0 counts as 1";
+    EXPECT_EQ(cli({"master", "renumber", "ten", "--password", "kqv"}).code, 2);
 }
 
 TEST_F(CliMaster, PrintedListsReadBack) {
@@ -169,4 +176,15 @@ TEST_F(CliMaster, PrintedListsReadBack) {
     EXPECT_TRUE(s.contains("Hv-Line"));
     EXPECT_TRUE(s.contains("Sarokpánt"));
     EXPECT_TRUE(s.contains("lap"));
+
+    // The sets of one type, and the modules those sets use.
+    ASSERT_NO_FATAL_FAILURE(load("modul",
+                                 "Modulkod,BSNR,Min,Max,Szinkod,Nyitaskod,Mennyiseg,TSBSNR\nM1,LOW,280,999,0,0,1,\n"
+                                 "M2,CORNER,0,0,0,0,1,\nM7,NEW,0,0,0,0,1,\n"));
+    ASSERT_EQ(cli({"print", "sets", "--type", "5", "--pdf", sets}).code, 0);
+    EXPECT_FALSE(hvtest::pdfText(sets).contains("Sarokpánt"));
+    ASSERT_EQ(cli({"print", "modules", "--type", "1", "--pdf", modules}).code, 0);
+    const QString used = hvtest::pdfText(modules);
+    EXPECT_TRUE(used.contains("CORNER"));
+    EXPECT_FALSE(used.contains("NEW"));
 }

@@ -160,7 +160,7 @@ TEST_F(MasterDialogs, PrintingDialogsChooseTheirRows) {
     TFrmgarnitur g(*dm, prompter);
     g.show();
     EXPECT_EQ(g.Tip->currentText(), "Dreh-Kipp");
-    g.Material->setCurrentIndex(1); // "Holz"
+    g.Material->setCurrentIndex(1);  // "Holz"
     g.Bandseite->setCurrentIndex(1); // "Hv-Line"
     EXPECT_EQ(g.chooseSet(), 1101);
     EXPECT_EQ(dm->tarolo().value("Vezkod").toInt(), 1101);
@@ -178,7 +178,7 @@ TEST_F(MasterDialogs, ModuleNamesOrderByNameOrCode) {
     MasterNamesPage& p = *dlg->NamesPage;
     EXPECT_TRUE(p.ByName->isChecked());
     EXPECT_EQ(p.model()->rows().first().value("Modulkod").toString(), "M1"); // "Hajtómű"
-    EXPECT_EQ(p.model()->rows().last().value("Modulkod").toString(), "M3"); // "Üres"
+    EXPECT_EQ(p.model()->rows().last().value("Modulkod").toString(), "M3");  // "Üres"
     p.ByCode->setChecked(true);
     EXPECT_EQ(p.model()->rows().at(1).value("Modulkod").toString(), "M2");
 }

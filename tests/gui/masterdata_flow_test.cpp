@@ -31,7 +31,9 @@ using namespace hv;
 
 namespace {
 
-template <class W> W* modal() { return qobject_cast<W*>(QApplication::activeModalWidget()); }
+template <class W> W* modal() {
+    return qobject_cast<W*>(QApplication::activeModalWidget());
+}
 
 QMap<QString, int> partial(TDM& dm) {
     QMap<QString, int> out;

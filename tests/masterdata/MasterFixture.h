@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/TableIO.h"
 #include "data/TDM.h"
+#include "data/TableIO.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/TempDataSet.h"
 

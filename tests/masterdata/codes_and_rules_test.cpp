@@ -42,10 +42,11 @@ struct MasterRulesTest : MasterTest {};
 
 TEST_F(MasterRulesTest, EachRuleRefusesItsRowsWithAMessage) {
     const MasterRules rules(store());
-    const QVariantHash type{{"Tipuskod", 9}, {"Szmin", 100}, {"Szmax", 900}, {"Mmin", 100}, {"Mmax", 900}, {"Rudzar", 2}};
+    const QVariantHash type{{"Tipuskod", 9}, {"Szmin", 100}, {"Szmax", 900},
+                            {"Mmin", 100},   {"Mmax", 900},  {"Rudzar", 2}};
     const QVariantHash set{{"Garkod", 1}, {"Modulkod", "M1"}, {"Meretkod", 2}, {"Darab", 1}, {"Getriebe", 1}};
-    const QVariantHash mod{{"Modulkod", "M9"}, {"BSNR", "A1"}, {"Min", 0}, {"Max", 0}, {"Szinkod", 0},
-                           {"Nyitaskod", 0}, {"Mennyiseg", 1}};
+    const QVariantHash mod{{"Modulkod", "M9"}, {"BSNR", "A1"},   {"Min", 0},      {"Max", 0},
+                           {"Szinkod", 0},     {"Nyitaskod", 0}, {"Mennyiseg", 1}};
     struct Case {
         const char* what;
         char table; // t type, s set row, m module row
@@ -81,8 +82,9 @@ TEST_F(MasterRulesTest, EachRuleRefusesItsRowsWithAMessage) {
     for (const Case& c : cases) {
         Row r = rowOf(c.base);
         r.set(c.field, c.value);
-        const QString why = c.table == 't' ? rules.checkType(r) : c.table == 's' ? rules.checkSetRow(r)
-                                                                                 : rules.checkModuleRow(r);
+        const QString why = c.table == 't'   ? rules.checkType(r)
+                            : c.table == 's' ? rules.checkSetRow(r)
+                                             : rules.checkModuleRow(r);
         EXPECT_EQ(!why.isEmpty(), c.refused) << c.what << ": " << why.toStdString();
     }
 }

@@ -56,7 +56,8 @@ TEST_F(MasterCopyTest, ModuleCopy) {
         const char* message;
     } cases[] = {
         {"M1", "M1", CopyResult::SameSourceAndTarget, 0, "A másolamdó és cél modul megegyezik!"},
-        {"M1", "M2", CopyResult::TargetOccupied, 0, "A cél modul már tartalmaz adatokat!\rMásolás elött kérem törölni!"},
+        {"M1", "M2", CopyResult::TargetOccupied, 0,
+         "A cél modul már tartalmaz adatokat!\rMásolás elött kérem törölni!"},
         {"M3", "M8", CopyResult::Copied, 0, ""},
         {"M1", "M3", CopyResult::Copied, 2, ""},
     };
@@ -67,7 +68,8 @@ TEST_F(MasterCopyTest, ModuleCopy) {
         EXPECT_EQ(o.rows, c.rows);
         EXPECT_EQ(prompter.messages().join(""), QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(dump("modul", "\"Modulkod\" = ?", {"M3"}), (QStringList{"M3|A1|280|1000|0|0|1|", "M3|A2|1001|2400|0|0|1|T1"}));
+    EXPECT_EQ(dump("modul", "\"Modulkod\" = ?", {"M3"}),
+              (QStringList{"M3|A1|280|1000|0|0|1|", "M3|A2|1001|2400|0|0|1|T1"}));
     EXPECT_EQ(store().count("modul"), 5);
 }
 

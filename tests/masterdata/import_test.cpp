@@ -1,8 +1,10 @@
 // Replace and merge of the master tables from a store table, a Paradox file or a workbook.
 #include "MasterFixture.h"
+
 #include "masterdata/MasterImport.h"
 #include "platform/paradox/ParadoxWriter.h"
 #include "platform/spreadsheet/TableSheet.h"
+#include <QFileInfo>
 
 namespace hv::test {
 namespace {
@@ -115,6 +117,46 @@ TEST_F(MasterImportTest, ParadoxFileAndWorkbookAreReadLikeTheStoreTable) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(dump("tipus", "\"Tipuskod\" = ?", {9}), QStringList{"7|9|Emelő|300|900|300|900|Hebe|Pod|1"});
     EXPECT_EQ(store().count("tipus"), 3);
+
+    // Merging a type: only the fields of the source change, Rudzar keeps its 3.
+    const QString limits = data.config().file("limits.xlsx");
+    TableData wider{{"Tipuskod", "Szmax"}, {{1.0, 1800.0}}};
+    ASSERT_TRUE(writeTablesWorkbook(limits, {{"Limits", wider}}, &error)) << error.toStdString();
+    ASSERT_TRUE(run(MasterTable::Types, limits, ImportMode::Merge).ok);
+    EXPECT_EQ(dump("tipus", "\"Tipuskod\" = ?", {1}), QStringList{"1|1|Bukó-nyíló|280|1800|280|2400|Dreh-Kipp|DK|3"});
+    // ... and the merged row keeps the rules: a maximum below the stored minimum is refused.
+    TableData narrow{{"Tipuskod", "Szmax"}, {{1.0, 100.0}}};
+    ASSERT_TRUE(writeTablesWorkbook(limits, {{"Limits", narrow}}, &error)) << error.toStdString();
+    EXPECT_FALSE(run(MasterTable::Types, limits, ImportMode::Merge).ok);
+    EXPECT_EQ(store().findFirst("tipus", "Tipuskod", 1)->value("Szmax").toInt(), 1800);
+}
+
+TEST_F(MasterImportTest, TheImportButtonsPreferTheDeliveredFileOfTheDataFolder) {
+    EXPECT_EQ(defaultImportSource(*dm, MasterTable::Types), "tipus1");
+    const QString db = data.folders().dataFolder() + "/TIPUS1.db";
+    using PF = paradox::FieldDef;
+    QString error;
+    ASSERT_TRUE(paradox::ParadoxWriter::writeTable(
+        db,
+        {PF{"Sorsz", paradox::FieldType::Long}, PF{"Tipuskod", paradox::FieldType::Long},
+         PF{"Megnevezes", paradox::FieldType::Alpha, 30}, PF{"Rudzar", paradox::FieldType::Long}},
+        {{1, 3, "Bukó", 1}}, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(QFileInfo(defaultImportSource(*dm, MasterTable::Types)).fileName(), "TIPUS1.db");
+    ASSERT_TRUE(run(MasterTable::Types, defaultImportSource(*dm, MasterTable::Types), ImportMode::Replace).ok);
+    EXPECT_EQ(dump("tipus"), QStringList{"1|3|Bukó|||||||1"});
+}
+
+TEST_F(MasterImportTest, CsvSourceAsLoadReadsIt) {
+    const QString csv = data.config().file("names.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBFModulkod,Modulnev\nM1,\"Hajtómű, új\"\n");
+    f.close();
+    // A column the source lacks keeps its value.
+    const ImportReport r = run(MasterTable::ModuleNames, csv, ImportMode::Merge);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(dump("modulnev", "\"Modulkod\" = ?", {"M1"}), QStringList{"M1|Hajtómű, új|Getriebe"});
 }
 
 TEST_F(MasterImportTest, UnreadableSourcesChangeNothing) {

@@ -3,6 +3,9 @@
 #include "data/TDM.h"
 #include "data/TableIO.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace hv {
 
 MasterGridModel::MasterGridModel(TDM& dm, const QString& dataset, QList<Column> columns, QObject* parent)
@@ -71,7 +74,9 @@ int MasterGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size()) + (m_pending ? 1 : 0);
 }
 
-int MasterGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int MasterGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QVariant MasterGridModel::data(const QModelIndex& index, int role) const {
     const auto row = rowAt(index.row());
@@ -115,6 +120,13 @@ bool MasterGridModel::setData(const QModelIndex& index, const QVariant& value, i
     m_rows[index.row()] = changed;
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
+}
+
+void fitMasterGrid(QTableView* grid, const QList<int>& wideColumns) {
+    grid->horizontalHeader()->setDefaultSectionSize(70);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int c : wideColumns)
+        grid->setColumnWidth(c, 240);
 }
 
 } // namespace hv

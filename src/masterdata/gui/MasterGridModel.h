@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QTableView;
+
 namespace hv {
 
 class TDM;
@@ -57,5 +59,9 @@ private:
     QList<Row> m_rows;
     std::optional<Row> m_pending;
 };
+
+// Column widths of a maintenance grid: narrow number columns, the given name
+// columns wide, the last one to the edge.
+void fitMasterGrid(QTableView* grid, const QList<int>& wideColumns);
 
 } // namespace hv

@@ -8,6 +8,8 @@
 #include "masterdata/gui/MasterNavigator.h"
 #include "masterdata/gui/Tfrmmasolmod.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,16 +73,14 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     Navigator = new MasterNavigator({MasterNavigator::First, MasterNavigator::Prior, MasterNavigator::Next,
                                      MasterNavigator::Last, MasterNavigator::Post, MasterNavigator::Cancel},
                                     this);
-    m_model = new MasterGridModel(m_env.dm, "Tblmodulkarb",
-                                  {{"Modulkod", "Modulkód"},
-                                   {"nemet", "Megenevezés"},
-                                   {"Min", "Min"},
-                                   {"Max", "Max"},
-                                   {"Mennyiseg", "Db"}},
-                                  this);
+    m_model = new MasterGridModel(
+        m_env.dm, "Tblmodulkarb",
+        {{"Modulkod", "Modulkód"}, {"nemet", "Megenevezés"}, {"Min", "Min"}, {"Max", "Max"}, {"Mennyiseg", "Db"}},
+        this);
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {1});
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,9 +107,8 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     top->addWidget(NameSearch, 1, 1);
     top->addWidget(CodeSearch, 1, 3);
     auto* part = new QGridLayout;
-    const QList<std::pair<QString, QWidget*>> fields{{"BSNR", Bsnr},  {"Min", Min}, {"Max", Max},
-                                                     {"Szín", Szin},  {"Nyitás", Nyitas},
-                                                     {"Db", Db},      {"TSBSNR", Tsbsnr}};
+    const QList<std::pair<QString, QWidget*>> fields{
+        {"BSNR", Bsnr}, {"Min", Min}, {"Max", Max}, {"Szín", Szin}, {"Nyitás", Nyitas}, {"Db", Db}, {"TSBSNR", Tsbsnr}};
     for (int i = 0; i < fields.size(); ++i) {
         part->addWidget(new QLabel(fields[i].first, this), 0, i);
         part->addWidget(fields[i].second, 1, i);
@@ -127,8 +126,11 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     sl->addWidget(FoundDescription, 0, 2);
     sl->addWidget(new QLabel(QStringLiteral("BSNR :"), this), 1, 0);
     sl->addWidget(BsnrSearch, 1, 1);
-    sl->addWidget(BsnrOk, 2, 0);
-    sl->addWidget(TsbsnrOk, 2, 1);
+    auto* okButtons = new QHBoxLayout;
+    okButtons->addWidget(BsnrOk);
+    okButtons->addWidget(TsbsnrOk);
+    okButtons->addStretch();
+    sl->addLayout(okButtons, 2, 0, 1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(part);
@@ -145,8 +147,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
                 e->setCursorPosition(pos);
             }
         });
-    connect(ModuleBox, &QComboBox::activated, this,
-            [this](int i) { moduleChosen(ModuleBox->itemData(i).toString()); });
+    connect(ModuleBox, &QComboBox::activated, this, [this](int i) { moduleChosen(ModuleBox->itemData(i).toString()); });
     connect(NameSearch, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (const auto r = m_env.service.nearestModuleName(t, true))
             moduleChosen(r->value("Modulkod").toString());
@@ -179,21 +180,16 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { rowChanged(cur.row()); });
     Navigator->triggered = [this](MasterNavigator::Action a) {
-        const int n = m_model->rowCount();
-        const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
-        switch (a) {
-        case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, 0)); break;
-        case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0)); break;
-        case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0)); break;
-        case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, 0)); break;
-        case MasterNavigator::Post: postCurrent(); break;
-        case MasterNavigator::Cancel: m_dirty = false; reload(); break;
-        default: break;
-        }
+        if (MasterNavigator::moveIn(Grid, a))
+            return;
+        if (a == MasterNavigator::Post)
+            postCurrent();
+        else if (a == MasterNavigator::Cancel)
+            reload();
     };
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Modules, importSourceTable(MasterTable::Modules), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Modules, defaultImportSource(m_env.dm, MasterTable::Modules),
+                        ImportMode::Replace, m_env.prompter);
         reload();
     });
     connect(ModulMasolas, &QPushButton::clicked, this, [this] {
@@ -204,9 +200,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
 }
 
 void MasterModulesPage::loadLists() {
-    ModuleBox->clear();
-    for (const Row& r : m_env.service.moduleNames(true))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
+    fillCodeBox(ModuleBox, m_env.service.moduleNames(true), "Modulnev", "Modulkod");
     Szin->clear();
     Szin->addItem(QString(), 0);
     for (const Row& r : m_env.dm.store().select("szinnev"))
@@ -217,7 +211,9 @@ void MasterModulesPage::loadLists() {
         Nyitas->addItem(r.value("Megnevezes").toString(), r.value("Nyitaskod"));
 }
 
-void MasterModulesPage::setDescriptionField(const QString& field) { m_model->setColumnField(1, field); }
+void MasterModulesPage::setDescriptionField(const QString& field) {
+    m_model->setColumnField(1, field);
+}
 
 void MasterModulesPage::reload() {
     if (ModuleBox->count() == 0)

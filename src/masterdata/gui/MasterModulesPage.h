@@ -44,7 +44,7 @@ public:
     QTableView* Grid = nullptr;
     QLineEdit* OldNumberSearch = nullptr; // "Régi r. szám :"
     QLabel* FoundDescription = nullptr;
-    QLineEdit* BsnrSearch = nullptr;      // "BSNR :"
+    QLineEdit* BsnrSearch = nullptr; // "BSNR :"
     QPushButton* BsnrOk = nullptr;
     QPushButton* TsbsnrOk = nullptr;
     QPushButton* Bezar = nullptr;

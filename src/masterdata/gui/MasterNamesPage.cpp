@@ -31,6 +31,7 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {1, 2});
     Grid->verticalHeader()->setDefaultSectionSize(20);
     Navigator = new MasterNavigator({MasterNavigator::First, MasterNavigator::Prior, MasterNavigator::Next,
                                      MasterNavigator::Last, MasterNavigator::Insert, MasterNavigator::Delete,
@@ -63,43 +64,22 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
 
     connect(ByName, &QRadioButton::toggled, this, [this] { reload(); });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::ModuleNames, importSourceTable(MasterTable::ModuleNames),
+        runMasterImport(m_env.dm, MasterTable::ModuleNames, defaultImportSource(m_env.dm, MasterTable::ModuleNames),
                         ImportMode::Merge, m_env.prompter);
         reload();
     });
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
 }
 
-void MasterNamesPage::reload() { m_model->setRows(m_env.service.moduleNames(ByName->isChecked())); }
+void MasterNamesPage::reload() {
+    m_model->setRows(m_env.service.moduleNames(ByName->isChecked()));
+}
 
 void MasterNamesPage::navigate(MasterNavigator::Action a) {
-    const int n = m_model->rowCount();
-    const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
-    const int col = qMax(0, Grid->currentIndex().column());
-    switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, col)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, col)); break;
-    case MasterNavigator::Insert: {
-        const int at = m_model->beginInsert(m_env.service.newModuleName());
-        Grid->setCurrentIndex(m_model->index(at, 0));
-        Grid->edit(Grid->currentIndex());
-        break;
-    }
-    case MasterNavigator::Delete:
-        if (m_model->hasPending() && cur == m_model->rows().size())
-            m_model->dropPending();
-        else if (const auto r = m_model->rowAt(cur); r && m_env.service.deleteModuleName(r->rowid))
-            reload();
-        break;
-    case MasterNavigator::Post:
-        if (m_model->postPending())
-            reload();
-        break;
-    case MasterNavigator::Cancel: m_model->dropPending(); break;
-    default: break;
-    }
+    MasterMaintenance* s = &m_env.service;
+    MasterNavigator::editIn(
+        Grid, *m_model, a, s->newModuleName(), [s](qint64 rowid) { return s->deleteModuleName(rowid); },
+        [this] { reload(); });
 }
 
 } // namespace hv

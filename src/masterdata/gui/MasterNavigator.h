@@ -5,9 +5,13 @@
 #include <QWidget>
 #include <functional>
 
+class QTableView;
 class QToolButton;
 
 namespace hv {
+
+class MasterGridModel;
+struct Row;
 
 class MasterNavigator : public QWidget {
     Q_OBJECT
@@ -18,6 +22,14 @@ public:
     QToolButton* button(Action a) const;
 
     std::function<void(Action)> triggered;
+
+    // First, prior, next and last move the grid's current row; false for the other actions.
+    static bool moveIn(QTableView* grid, Action a);
+    // Insert, delete, post and cancel on an editable grid: a new row is held
+    // until it is posted; deleting a stored row goes through `remove`, after
+    // which (and after a post) `reload` rereads the rows.
+    static void editIn(QTableView* grid, MasterGridModel& model, Action a, const Row& fresh,
+                       const std::function<bool(qint64 rowid)>& remove, const std::function<void()>& reload);
 
 private:
     QHash<int, QToolButton*> m_buttons;

@@ -9,6 +9,9 @@
 #include "masterdata/gui/MasterKeyFilter.h"
 #include "masterdata/gui/Tfrmgmasol.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -78,6 +81,7 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {2});
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -130,13 +134,20 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     connect(Darabszam, &QLineEdit::textEdited, this, &MasterSetsPage::quantityEdited);
     connect(NameSearch, &QLineEdit::textEdited, this, [this](const QString& t) { searchEdited(t, true); });
     connect(CodeSearch, &QLineEdit::textEdited, this, [this](const QString& t) { searchEdited(t, false); });
+    // Entering a search edit shows the current row's module name or code there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == NameSearch)
+            NameSearch->setText(ModuleBox->currentText());
+        else if (now == CodeSearch)
+            CodeSearch->setText(m_current.value("Modulkod").toString());
+    });
     connect(Hozzaad, &QPushButton::clicked, this, &MasterSetsPage::addRow);
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { rowChanged(cur.row()); });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Sets, importSourceTable(MasterTable::Sets), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Sets, defaultImportSource(m_env.dm, MasterTable::Sets),
+                        ImportMode::Replace, m_env.prompter);
         loadModules();
         reload();
     });
@@ -148,20 +159,16 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
 }
 
 void MasterSetsPage::loadTypes() {
-    const int kod = m_env.dm.tarolo().value("Kod").toInt();
-    TypeBox->clear();
-    for (const Row& r : m_env.service.types())
-        TypeBox->addItem(r.value("Megnevezes").toString(), r.value("Tipuskod"));
-    TypeBox->setCurrentIndex(TypeBox->findData(kod));
+    fillCodeBox(TypeBox, m_env.service.types(), "Megnevezes", "Tipuskod", m_env.dm.tarolo().value("Kod"));
 }
 
 void MasterSetsPage::loadModules() {
-    ModuleBox->clear();
-    for (const Row& r : m_env.service.moduleNames(true))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
+    fillCodeBox(ModuleBox, m_env.service.moduleNames(true), "Modulnev", "Modulkod");
 }
 
-void MasterSetsPage::enterPage() { TypeBox->setFocus(); }
+void MasterSetsPage::enterPage() {
+    TypeBox->setFocus();
+}
 
 void MasterSetsPage::reload() {
     if (TypeBox->count() == 0) {
@@ -293,18 +300,23 @@ void MasterSetsPage::deleteCurrent() {
 }
 
 void MasterSetsPage::navigate(MasterNavigator::Action a) {
-    const int n = m_model->rowCount();
-    const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
+    if (MasterNavigator::moveIn(Grid, a))
+        return;
     switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, 0)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), 0)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), 0)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, 0)); break;
-    case MasterNavigator::Delete: deleteCurrent(); break;
-    case MasterNavigator::Edit: ModuleBox->setFocus(); break;
-    case MasterNavigator::Post: postCurrent(); break;
-    case MasterNavigator::Cancel: cancelCurrent(); break;
-    default: break;
+    case MasterNavigator::Delete:
+        deleteCurrent();
+        break;
+    case MasterNavigator::Edit:
+        ModuleBox->setFocus();
+        break;
+    case MasterNavigator::Post:
+        postCurrent();
+        break;
+    case MasterNavigator::Cancel:
+        cancelCurrent();
+        break;
+    default:
+        break;
     }
 }
 

@@ -42,6 +42,7 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
+    fitMasterGrid(Grid, {2, 8});
     Grid->setToolTip(QStringLiteral("Ablaktípus adatok"));
     Grid->setStatusTip(QStringLiteral("Ablaktípus adatok"));
     Grid->verticalHeader()->setDefaultSectionSize(20);
@@ -65,8 +66,8 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
         Grid->selectRow(0);
     });
     connect(Import, &QPushButton::clicked, this, [this] {
-        runMasterImport(m_env.dm, MasterTable::Types, importSourceTable(MasterTable::Types), ImportMode::Replace,
-                        m_env.prompter);
+        runMasterImport(m_env.dm, MasterTable::Types, defaultImportSource(m_env.dm, MasterTable::Types),
+                        ImportMode::Replace, m_env.prompter);
         reload();
     });
     connect(Bezar, &QPushButton::clicked, this, [this] { m_env.close(); });
@@ -83,7 +84,9 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     layout->addLayout(buttons);
 }
 
-void MasterTypesPage::reload() { m_model->setRows(m_env.service.types()); }
+void MasterTypesPage::reload() {
+    m_model->setRows(m_env.service.types());
+}
 
 QList<int> MasterTypesPage::listedTypeCodes() const {
     QList<int> out;
@@ -93,34 +96,9 @@ QList<int> MasterTypesPage::listedTypeCodes() const {
 }
 
 void MasterTypesPage::navigate(MasterNavigator::Action a) {
-    const int n = m_model->rowCount();
-    const int cur = Grid->currentIndex().isValid() ? Grid->currentIndex().row() : 0;
-    const int col = qMax(0, Grid->currentIndex().column());
-    switch (a) {
-    case MasterNavigator::First: Grid->setCurrentIndex(m_model->index(0, col)); break;
-    case MasterNavigator::Prior: Grid->setCurrentIndex(m_model->index(qMax(0, cur - 1), col)); break;
-    case MasterNavigator::Next: Grid->setCurrentIndex(m_model->index(qMin(n - 1, cur + 1), col)); break;
-    case MasterNavigator::Last: Grid->setCurrentIndex(m_model->index(n - 1, col)); break;
-    case MasterNavigator::Insert: {
-        const int at = m_model->beginInsert(m_env.service.newType());
-        Grid->setCurrentIndex(m_model->index(at, 0));
-        Grid->edit(Grid->currentIndex());
-        break;
-    }
-    case MasterNavigator::Delete:
-        if (m_model->hasPending() && cur == m_model->rows().size()) {
-            m_model->dropPending();
-        } else if (const auto r = m_model->rowAt(cur); r && m_env.service.deleteType(r->rowid)) {
-            reload();
-        }
-        break;
-    case MasterNavigator::Edit: Grid->edit(Grid->currentIndex()); break;
-    case MasterNavigator::Post:
-        if (m_model->postPending())
-            reload();
-        break;
-    case MasterNavigator::Cancel: m_model->dropPending(); break;
-    }
+    MasterMaintenance* s = &m_env.service;
+    MasterNavigator::editIn(
+        Grid, *m_model, a, s->newType(), [s](qint64 rowid) { return s->deleteType(rowid); }, [this] { reload(); });
 }
 
 } // namespace hv

@@ -22,7 +22,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr; // start, "1"
     QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr; // step, "1"
+    QLineEdit* Edit2 = nullptr;     // step, "1"
     QPushButton* Button1 = nullptr; // "Ok"
     QPushButton* Button2 = nullptr; // "Mégse"
 

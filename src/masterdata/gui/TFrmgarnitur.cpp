@@ -3,7 +3,9 @@
 #include "data/TDM.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterReports.h"
-#include "ui/ReportPreview.h"
+#include "masterdata/gui/MasterPrinting.h"
+
+#include "masterdata/gui/WorkingRecordBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,8 +44,7 @@ TFrmgarnitur::TFrmgarnitur(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(Druckseite, 3, 1);
     grid->addWidget(Abrechen, 3, 2);
     grid->addWidget(Status, 4, 0, 1, 3);
-    connect(Tip, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Kod"), Tip->itemData(i)}}); });
+    storeChoiceIn(Tip, m_dm, QStringLiteral("Kod"));
     connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
     connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -51,10 +52,7 @@ TFrmgarnitur::TFrmgarnitur(TDM& dm, Prompter& prompter, QWidget* parent)
 
 void TFrmgarnitur::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    Tip->clear();
-    for (const Row& r : m_dm.store().select("tipus"))
-        Tip->addItem(r.value("Nemet").toString(), r.value("Tipuskod"));
-    Tip->setCurrentIndex(Tip->findData(m_dm.tarolo().value("Kod")));
+    fillCodeBox(Tip, m_dm.store().select("tipus"), "Nemet", "Tipuskod", m_dm.tarolo().value("Kod"));
 }
 
 int TFrmgarnitur::chooseSet() {
@@ -65,16 +63,8 @@ int TFrmgarnitur::chooseSet() {
 
 void TFrmgarnitur::print(bool preview) {
     const int code = chooseSet();
-    const ReportDefinition def = buildSetReport();
-    const TableDataSource data = setReportData(m_dm, code, Material->currentText(), Bandseite->currentText());
-    const ReportLayoutOptions options = masterReportOptions();
-    if (preview) {
-        previewReport(this, def, data, options);
-        return;
-    }
-    QString error;
-    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
-        m_prompter.message(error, Prompter::Kind::Error);
+    printMasterReport(this, m_prompter, buildSetReport(),
+                      setReportData(m_dm, code, Material->currentText(), Bandseite->currentText()), preview);
 }
 
 } // namespace hv

@@ -59,11 +59,17 @@ void TPDlkarbantart::insertPage(int index, QWidget* page, const QString& caption
     Pages->insertTab(index, page, caption);
 }
 
-int TPDlkarbantart::SetCode() const { return m_service->setCode(); }
+int TPDlkarbantart::SetCode() const {
+    return m_service->setCode();
+}
 
-int TPDlkarbantart::RowDeleted() const { return m_dm.DeletionFlag; }
+int TPDlkarbantart::RowDeleted() const {
+    return m_dm.DeletionFlag;
+}
 
-void TPDlkarbantart::setDescriptionField(const QString& field) { ModulesPage->setDescriptionField(field); }
+void TPDlkarbantart::setDescriptionField(const QString& field) {
+    ModulesPage->setDescriptionField(field);
+}
 
 void TPDlkarbantart::refreshStatus() {
     StatusPanels[1]->setText(QStringLiteral("  Record szám: %1").arg(m_dm.store().count("arlista")));

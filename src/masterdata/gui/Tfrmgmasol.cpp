@@ -5,6 +5,8 @@
 #include "masterdata/MasterCopy.h"
 #include "masterdata/MasterMaintenance.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,10 +26,10 @@ Tfrmgmasol::Tfrmgmasol(TDM& dm, Prompter& prompter, MasterMaintenance& maintenan
     };
     SourceType = combo("SourceType", {});
     TargetType = combo("TargetType", {});
-    for (const Row& r : maintenance.types()) {
-        SourceType->addItem(r.value("Megnevezes").toString(), r.value("Tipuskod"));
-        TargetType->addItem(r.value("Megnevezes").toString(), r.value("Tipuskod"));
-    }
+    // The source starts on the maintenance dialog's type, the target on type code 1.
+    dm.postTarolo({{QStringLiteral("Vezkod"), 1}});
+    fillCodeBox(SourceType, maintenance.types(), "Megnevezes", "Tipuskod", dm.tarolo().value("Kod"));
+    fillCodeBox(TargetType, maintenance.types(), "Megnevezes", "Tipuskod", 1);
     SourceMaterial = combo("SourceMaterial", copyMaterialNames());
     SourceHinge = combo("SourceHinge", hingeKindNames());
     TargetMaterial = combo("TargetMaterial", copyMaterialNames());
@@ -52,14 +54,8 @@ Tfrmgmasol::Tfrmgmasol(TDM& dm, Prompter& prompter, MasterMaintenance& maintenan
     grid->addWidget(Kopiren, 3, 2);
     grid->addWidget(Abrechen, 3, 3);
 
-    // The source starts on the maintenance dialog's type, the target on type code 1.
-    dm.postTarolo({{QStringLiteral("Vezkod"), 1}});
-    SourceType->setCurrentIndex(SourceType->findData(dm.tarolo().value("Kod")));
-    TargetType->setCurrentIndex(TargetType->findData(1));
-    connect(SourceType, &QComboBox::activated, this,
-            [this] { m_dm.postTarolo({{QStringLiteral("Kod"), SourceType->currentData()}}); });
-    connect(TargetType, &QComboBox::activated, this,
-            [this] { m_dm.postTarolo({{QStringLiteral("Vezkod"), TargetType->currentData()}}); });
+    storeChoiceIn(SourceType, dm, QStringLiteral("Kod"));
+    storeChoiceIn(TargetType, dm, QStringLiteral("Vezkod"));
     connect(Kopiren, &QPushButton::clicked, this, &Tfrmgmasol::KopirenClick);
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -3,6 +3,8 @@
 #include "data/TDM.h"
 #include "masterdata/MasterCopy.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,8 +31,7 @@ Tfrmmasolmod::Tfrmmasolmod(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(UjModul, 0, 1, 1, 2);
     grid->addWidget(Masol, 1, 1);
     grid->addWidget(Megse, 1, 2);
-    connect(UjModul, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Nev"), UjModul->itemData(i)}}); });
+    storeChoiceIn(UjModul, dm, QStringLiteral("Nev"));
     connect(Masol, &QPushButton::clicked, this, &Tfrmmasolmod::MasolClick);
     connect(Megse, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,9 +2,11 @@
 
 #include "data/TDM.h"
 #include "masterdata/MasterReports.h"
-#include "ui/ReportPreview.h"
+#include "masterdata/gui/MasterPrinting.h"
 
+#include "masterdata/gui/WorkingRecordBox.h"
 #include <QCheckBox>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
@@ -31,8 +33,7 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
     grid->addWidget(Drucken, 1, 0);
     grid->addWidget(Druckseite, 1, 1);
     grid->addWidget(Abrechen, 1, 2);
-    connect(ModuleBox, &QComboBox::activated, this,
-            [this](int i) { m_dm.postTarolo({{QStringLiteral("Modulkod"), ModuleBox->itemData(i)}}); });
+    storeChoiceIn(ModuleBox, m_dm, QStringLiteral("Modulkod"));
     connect(Drucken, &QPushButton::clicked, this, [this] { print(false); });
     connect(Druckseite, &QPushButton::clicked, this, [this] { print(true); });
     connect(Abrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -40,10 +41,8 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(TDM& dm, Prompter& prompter, QWidget* parent)
 
 void Tfrmmodulnyomtat::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ModuleBox->clear();
-    for (const Row& r : m_dm.store().select("modulnev", {}, {}, {"Modulnev"}))
-        ModuleBox->addItem(r.value("Modulnev").toString(), r.value("Modulkod"));
-    ModuleBox->setCurrentIndex(ModuleBox->findData(m_dm.tarolo().value("Modulkod")));
+    fillCodeBox(ModuleBox, m_dm.store().select("modulnev", {}, {}, {"Modulnev"}), "Modulnev", "Modulkod",
+                m_dm.tarolo().value("Modulkod"));
     // The part rows follow the working record's module unless the link is taken off.
     Filter->setChecked(true);
 }
@@ -55,16 +54,7 @@ std::optional<QString> Tfrmmodulnyomtat::moduleFilter() const {
 }
 
 void Tfrmmodulnyomtat::print(bool preview) {
-    const ReportDefinition def = buildModuleReport();
-    const TableDataSource data = moduleReportData(m_dm, moduleFilter());
-    const ReportLayoutOptions options = masterReportOptions();
-    if (preview) {
-        previewReport(this, def, data, options);
-        return;
-    }
-    QString error;
-    if (!printReport(this, def, data, options, false, &error) && !error.isEmpty())
-        m_prompter.message(error, Prompter::Kind::Error);
+    printMasterReport(this, m_prompter, buildModuleReport(), moduleReportData(m_dm, moduleFilter()), preview);
 }
 
 } // namespace hv
