@@ -86,16 +86,16 @@ std::optional<JobList> jobListFromTable(const QList<QStringList>& table, const Q
         const QString name = folded(header[c]);
         if (name.isEmpty())
             continue;
-        bool known = false;
-        for (const auto& [key, names] : columnAliases())
+        QString key;
+        for (const auto& [k, names] : columnAliases())
             for (const QString& n : names)
-                if (folded(n) == name) {
-                    if (column.contains(key))
-                        return fail(QStringLiteral("Die Spalte \"%1\" steht zweimal in der Kopfzeile.").arg(header[c]));
-                    column.insert(key, c);
-                    known = true;
-                }
-        if (!known)
+                if (key.isEmpty() && folded(n) == name)
+                    key = k;
+        if (!key.isEmpty() && column.contains(key))
+            return fail(QStringLiteral("Die Spalte \"%1\" steht zweimal in der Kopfzeile.").arg(header[c]));
+        if (!key.isEmpty())
+            column.insert(key, c);
+        else
             return fail(QStringLiteral("Unbekannte Spalte \"%1\" in der Kopfzeile. Erlaubt sind: Fenster, Typ, Breite, "
                                        "Höhe, Dritte, Menge, Variante, Farbe, Öffnung, Material, Optionen.")
                             .arg(header[c]));

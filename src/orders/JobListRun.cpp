@@ -148,8 +148,7 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
     return r;
 }
 
-JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& options,
-                                const std::function<bool(int, int)>& progress) {
+JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& options, const Progress& progress) {
     JobRunResult result;
     Store& store = m_dm.store();
     Prompter& ordersPrompter = m_orders.prompter();
@@ -176,7 +175,7 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
             m_orders.setPrompter(ordersPrompter);
             (r.accepted ? result.accepted : result.refused)++;
             result.rows.append(r);
-            if (progress && !progress(i + 1, total)) {
+            if (progress && !progress(i + 1, total, r)) {
                 result.cancelled = true;
                 break;
             }

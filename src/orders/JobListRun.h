@@ -50,9 +50,9 @@ class JobListRunner {
 public:
     JobListRunner(TDM& dm, OrderCollection& orders);
 
-    // `progress(done, total)` after each row; false cancels.
-    JobRunResult run(const JobList& list, const JobRunOptions& options,
-                     const std::function<bool(int done, int total)>& progress = {});
+    // `progress(done, total, row)` after each row; false cancels.
+    using Progress = std::function<bool(int done, int total, const JobResult& row)>;
+    JobRunResult run(const JobList& list, const JobRunOptions& options, const Progress& progress = {});
 
     // The window of a row in short ("Typ 1, 800 × 1200, 2 Stück").
     static QString windowText(const JobRow& row);
