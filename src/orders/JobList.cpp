@@ -145,8 +145,11 @@ std::optional<JobList> jobListFromTable(const QList<QStringList>& table, const Q
         int third = 0;
         if (size("third", QStringLiteral("Dritte"), third, false))
             d.third = third;
-        if (!get("qty").isEmpty())
+        if (!get("qty").isEmpty()) {
             d.quantity = get("qty");
+            if (!wholeNumber(*d.quantity))
+                bad << QStringLiteral("Menge \"%1\" ist keine ganze Zahl").arg(*d.quantity);
+        }
         for (const auto& [key, slot] : {std::pair{"variant", &d.variant}, std::pair{"colour", &d.colour},
                                         std::pair{"opening", &d.opening}, std::pair{"material", &d.material}})
             if (!get(key).isEmpty())
