@@ -39,6 +39,17 @@ const QList<QStringList>& synonyms(Control group) {
     }
 }
 
+// The type table read once for a whole list of windows.
+class KnownTypesEnvironment : public TdmSelectionEnvironment {
+public:
+    KnownTypesEnvironment(TDM& dm, const QString& root, PictureProbe probe, QList<TypeRow> rows)
+        : TdmSelectionEnvironment(dm, root, std::move(probe)), m_rows(std::move(rows)) {}
+    QList<TypeRow> typeRows() override { return m_rows; }
+
+private:
+    QList<TypeRow> m_rows;
+};
+
 } // namespace
 
 DialogStart DialogStart::fromSettingsKey() {
@@ -92,8 +103,15 @@ std::optional<int> WindowDriver::itemOf(Control group, const QStringList& items,
     return std::nullopt;
 }
 
-WindowDriver::WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start) {
-    m_env = std::make_unique<TdmSelectionEnvironment>(dm, dm.folders().utvonal);
+WindowDriver::WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start, bool withPictures,
+                           const std::optional<QList<TypeRow>>& types) {
+    PictureProbe none;
+    if (!withPictures)
+        none = [](const QString&) { return std::optional<QSize>(); };
+    if (types)
+        m_env = std::make_unique<KnownTypesEnvironment>(dm, dm.folders().utvonal, none, *types);
+    else
+        m_env = std::make_unique<TdmSelectionEnvironment>(dm, dm.folders().utvonal, none);
     m_model = std::make_unique<SelectionModel>(*m_env, prompter);
     m_model->setTypeListOptions(start.language, start.ruvoFilter);
     m_model->restoreFromSettings(start.variant, start.colour, start.material, start.opening, start.eckband,

@@ -1,6 +1,7 @@
 #include "orders/JobListRun.h"
 
 #include "configurator/SelectionExplain.h"
+#include "configurator/TdmSelectionEnvironment.h"
 #include "data/TDM.h"
 #include "orders/OrderCollection.h"
 #include "orders/OrderJournal.h"
@@ -82,7 +83,8 @@ QString JobListRunner::windowText(const JobRow& row) {
     return text;
 }
 
-JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion) {
+JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion,
+                                const QList<TypeRow>& types) {
     JobResult r;
     r.line = row.line;
     r.label = row.label;
@@ -92,7 +94,7 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
         return r;
     }
     ScriptedPrompter said; // what the dialog and the expansion would have shown
-    WindowDriver driver(m_dm, said, options.start);
+    WindowDriver driver(m_dm, said, options.start, false, types);
     driver.describe(row.window);
     const SelectionModel& m = driver.model();
     const auto refuse = [&](const QString& why) {
@@ -161,12 +163,13 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         const QList<Row> partial = store.select(QStringLiteral("reszosszesit"));
         const QVariant kod = m_dm.tarolo().value(QStringLiteral("Kod"));
         SetExpansion expansion(m_dm);
+        const QList<TypeRow> types = typeRowsOf(m_dm); // the rows do not change during the run
         const int total = int(list.rows.size());
         for (int i = 0; i < total; ++i) {
             JobResult r;
             {
                 RowSavepoint savepoint(store);
-                r = runRow(list.rows[i], options, expansion);
+                r = runRow(list.rows[i], options, expansion, types);
                 if (r.accepted)
                     savepoint.keep();
                 else

@@ -58,7 +58,8 @@ public:
     static QString windowText(const JobRow& row);
 
 private:
-    JobResult runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion);
+    JobResult runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion,
+                     const QList<TypeRow>& types);
 
     TDM& m_dm;
     OrderCollection& m_orders;
