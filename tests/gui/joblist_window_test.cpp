@@ -7,7 +7,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "shell/AppContext.h"
 #include "support/GuiApplication.h"
-#include "support/TempDir.h"
+#include "support/TempDataSet.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,26 +23,24 @@ using namespace hv;
 namespace {
 
 struct JobListWindow : ::testing::Test {
-    hvtest::TempConfig config;
+    hvtest::TempDataSet data;
+    hvtest::TempConfig& config = data.config();
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     std::unique_ptr<OrderCollection> orders;
     AppContext ctx;
     std::unique_ptr<TFrmfensterliste> w;
 
     void SetUp() override {
         hvtest::ensureGuiApplication();
-        qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
-        ASSERT_TRUE(createProgramRoot(config.file("root"), true).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        orders = std::make_unique<OrderCollection>(*dm, prompter, folders->utvonal);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter, true));
+        dm = &data.dm();
+        orders = std::make_unique<OrderCollection>(*dm, prompter, data.folders().utvonal);
         dm->store().emptyTable("osszesit");
-        ctx.dm = dm.get();
+        ctx.dm = dm;
         ctx.prompter = &prompter;
         ctx.orders = orders.get();
-        ctx.folders = *folders;
+        ctx.folders = data.folders();
         w = std::make_unique<TFrmfensterliste>(ctx);
         w->show();
     }

@@ -5,6 +5,7 @@
 #include "orders/JobListRun.h"
 #include "orders/OrderCollection.h"
 #include "platform/ScriptedPrompter.h"
+#include "support/TempDataSet.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -110,18 +111,15 @@ TEST(JobListReader, CsvSeparatorsAndEncoding) {
 
 // The demo data set, an order collection and a runner over it.
 struct JobRun : ::testing::Test {
-    hvtest::TempConfig config;
+    hvtest::TempDataSet data;
     ScriptedPrompter prompter;
-    std::unique_ptr<TDM> dm;
+    TDM* dm = nullptr;
     std::unique_ptr<OrderCollection> orders;
 
     void SetUp() override {
-        qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
-        ASSERT_TRUE(createProgramRoot(config.file("root"), true).ok);
-        const auto folders = deriveProgramFolders();
-        ASSERT_TRUE(folders);
-        dm = std::make_unique<TDM>(*folders, prompter);
-        orders = std::make_unique<OrderCollection>(*dm, prompter, folders->utvonal);
+        ASSERT_NO_FATAL_FAILURE(data.open(prompter, true));
+        dm = &data.dm();
+        orders = std::make_unique<OrderCollection>(*dm, prompter, data.folders().utvonal);
         OrderSettings s = orders->settings();
         s.journal = true;
         orders->setSettings(s);
