@@ -212,9 +212,11 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         for (const char* t : kTouched)
             store.touch(QLatin1String(t));
     } else {
-        // As after "&Zusammen": the order window shows the new lists.
+        // As after "&Zusammen"; the partial summary is the user's again, not a configured window.
         m_orders.FromConfigurator = false;
         m_orders.JournalPending = false;
+        m_orders.ProfileConverted = false;
+        m_orders.ConvertPending = flags[1];
         m_dm.PartialChanged = true;
         m_dm.OrderListChanged = true;
     }

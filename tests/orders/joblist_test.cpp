@@ -5,6 +5,7 @@
 #include "orders/JobListRun.h"
 #include "orders/OrderCollection.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/spreadsheet/Presentation.h"
 #include "support/TempDataSet.h"
 #include "support/TempDir.h"
 
@@ -107,6 +108,28 @@ TEST(JobListReader, CsvSeparatorsAndEncoding) {
         ASSERT_TRUE(list) << error.toStdString();
         EXPECT_EQ(list->rows.size(), c.rows);
     }
+}
+
+// A workbook's first sheet: numbers come as numbers, captions as texts.
+TEST(JobListReader, WorkbookRows) {
+    hvtest::TempConfig dir;
+    const QString path = dir.file("liste.xlsx");
+    const QList<QVariantList> rows{{"Fenster", "Typ", "Breite", "Höhe", "Dritte", "Farbe"},
+                                   {"W1", 1.0, 800.0, 1200.0, QVariant(), "Braun"},
+                                   {"W2", "Kippfenster", 600.0, 500.0, QVariant(), 0.0}};
+    QString error;
+    ASSERT_TRUE(writePresentationWorkbook(path, rows, 6, &error)) << error.toStdString();
+    const auto list = readJobList(path, &error);
+    ASSERT_TRUE(list) << error.toStdString();
+    ASSERT_EQ(list->rows.size(), 2);
+    EXPECT_EQ(list->rows[0].label, "W1");
+    EXPECT_EQ(list->rows[0].window.type, 1);
+    EXPECT_EQ(list->rows[0].window.width, 800);
+    EXPECT_FALSE(list->rows[0].window.third.has_value());
+    EXPECT_EQ(list->rows[0].window.colour.caption, "Braun");
+    EXPECT_EQ(list->rows[1].window.typeName, "Kippfenster");
+    EXPECT_EQ(list->rows[1].window.colour.index, 0);
+    EXPECT_EQ(list->rows[1].line, 3);
 }
 
 // The demo data set, an order collection and a runner over it.
