@@ -15,19 +15,16 @@ QJsonObject rowJson(const JobResult& r) {
     QJsonArray articles;
     for (const auto& [bsnr, pieces] : r.articles)
         articles.append(QJsonObject{{"BSNR", bsnr}, {"Darab", pieces}});
-    QJsonObject o{{"line", r.line},
-                  {"label", r.label},
-                  {"window", r.window},
-                  {"accepted", r.accepted},
-                  {"articles", articles},
-                  {"notes", QJsonArray::fromStringList(r.notes)}};
+    QJsonObject o{{"line", r.line},         {"label", r.label},     {"window", r.window},
+                  {"accepted", r.accepted}, {"articles", articles}, {"notes", QJsonArray::fromStringList(r.notes)}};
     if (!r.accepted)
         o.insert("message", r.message);
     return o;
 }
 
 QString rowText(const JobResult& r) {
-    QString head = QStringLiteral("%1\t%2%3\t").arg(r.line).arg(r.label.isEmpty() ? QString() : r.label + u' ', r.window);
+    QString head =
+        QStringLiteral("%1\t%2%3\t").arg(r.line).arg(r.label.isEmpty() ? QString() : r.label + u' ', r.window);
     if (!r.accepted)
         return head + QStringLiteral("abgelehnt: ") + r.message;
     QStringList parts;
@@ -92,13 +89,15 @@ int run(Context& ctx, const Args& a) {
                           .arg(result.accepted)
                           .arg(result.refused);
         else if (options.merge && options.allOrNothing && result.refused > 0)
-            verdict = QStringLiteral("Nichts übernommen: %1 Fenster abgelehnt (alles oder nichts).").arg(result.refused);
+            verdict =
+                QStringLiteral("Nichts übernommen: %1 Fenster abgelehnt (alles oder nichts).").arg(result.refused);
         else if (options.merge)
             verdict = QStringLiteral("Nichts übernommen.");
         else
-            verdict = QStringLiteral("Geprüft: %1 Fenster zulässig, %2 abgelehnt; nichts übernommen (--merge übernimmt).")
-                          .arg(result.accepted)
-                          .arg(result.refused);
+            verdict =
+                QStringLiteral("Geprüft: %1 Fenster zulässig, %2 abgelehnt; nichts übernommen (--merge übernimmt).")
+                    .arg(result.accepted)
+                    .arg(result.refused);
         lines << verdict;
         ctx.print(lines.join(u'\n'));
     }
@@ -107,17 +106,17 @@ int run(Context& ctx, const Args& a) {
 
 } // namespace
 
-static Registrar reg(
-    {"batch",
-     "batch FILE.csv|FILE.xlsx|FILE.xls [--merge] [--all-or-nothing] [--json]\n"
-     "      Runs every window of a job list through the set selection dialog and the expansion, as \"Weiter..\"\n"
-     "      does, starting each from the stored dialog choices. Without --merge every row is only checked.\n"
-     "      --merge adds the accepted rows' articles to the order list and writes their journal rows, all in one\n"
-     "      transaction; --all-or-nothing keeps none when any row is refused. Columns: see the README.\n"
-     "      Exit 0 when no row was refused, 1 otherwise. JSON: {ok, file, merge, allOrNothing, merged, accepted,\n"
-     "      refused, rows: [{line, label, window, accepted, message (refused rows), notes, articles: [{BSNR,\n"
-     "      Darab}]}], messages}",
-     {},
-     run});
+static Registrar
+    reg({"batch",
+         "batch FILE.csv|FILE.xlsx|FILE.xls [--merge] [--all-or-nothing] [--json]\n"
+         "      Runs every window of a job list through the set selection dialog and the expansion, as \"Weiter..\"\n"
+         "      does, starting each from the stored dialog choices. Without --merge every row is only checked.\n"
+         "      --merge adds the accepted rows' articles to the order list and writes their journal rows, all in one\n"
+         "      transaction; --all-or-nothing keeps none when any row is refused. Columns: see the README.\n"
+         "      Exit 0 when no row was refused, 1 otherwise. JSON: {ok, file, merge, allOrNothing, merged, accepted,\n"
+         "      refused, rows: [{line, label, window, accepted, message (refused rows), notes, articles: [{BSNR,\n"
+         "      Darab}]}], messages}",
+         {},
+         run});
 
 } // namespace hv::cli

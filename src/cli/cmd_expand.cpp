@@ -4,8 +4,8 @@
 #include "cli/CliWindow.h"
 #include "configurator/Expansion.h"
 #include "configurator/SelectionExplain.h"
-#include "configurator/SizeRules.h"
 #include "configurator/SelectionModel.h"
+#include "configurator/SizeRules.h"
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/Filters.h"
 #include "data/TableIO.h"
@@ -209,9 +209,9 @@ void traceOutput(const ExpansionTrace& t, Outcome& out) {
         QJsonArray articles;
         for (const ExpansionTrace::Article& a : r.articles)
             articles.append(QJsonObject{{"BSNR", a.bsnr}, {"Min", a.min}, {"Max", a.max}, {"Darab", a.pieces}});
-        QJsonObject o{{"Modulkod", r.modulkod},     {"Meretkod", r.meretkod}, {"MeretkodName", sizeRuleName(r.meretkod)},
-                      {"Darab", r.darab},           {"Getriebe", r.getriebe}, {"taken", r.taken},
-                      {"Meret", r.meret},           {"Szinkod", r.szinkod},   {"Nyitaskod", r.nyitaskod},
+        QJsonObject o{{"Modulkod", r.modulkod}, {"Meretkod", r.meretkod}, {"MeretkodName", sizeRuleName(r.meretkod)},
+                      {"Darab", r.darab},       {"Getriebe", r.getriebe}, {"taken", r.taken},
+                      {"Meret", r.meret},       {"Szinkod", r.szinkod},   {"Nyitaskod", r.nyitaskod},
                       {"articles", articles}};
         if (r.written)
             o.insert("written", *r.written);
@@ -219,7 +219,10 @@ void traceOutput(const ExpansionTrace& t, Outcome& out) {
             o.insert("skipped", r.skipReason);
         rows.append(o);
         if (!r.taken) {
-            text += QStringLiteral("  Modul %1 (Getriebe %2): ausgelassen, %3\n").arg(r.modulkod).arg(r.getriebe).arg(r.skipReason);
+            text += QStringLiteral("  Modul %1 (Getriebe %2): ausgelassen, %3\n")
+                        .arg(r.modulkod)
+                        .arg(r.getriebe)
+                        .arg(r.skipReason);
             continue;
         }
         text += QStringLiteral("  Modul %1 x%2, Meretkod %3 \"%4\": Meret %5%6, Szinkod %7, Nyitaskod %8\n")
@@ -364,7 +367,8 @@ static Registrar reg(
      "      over}, working: {Vezkod, Meret, Szinkod, Nyitaskod, KR}, partial: [{BSNR, Darab, lookup and\n"
      "      calculated fields}], messages: [every text shown]}; skipped, weiter* and dialog only without --raw,\n"
      "      input once \"Weiter..\" ran, working and partial once the expansion succeeded.\n"
-     "      --explain adds explain: {typeRow, overrides: [{rule, limit, value, reason}], limits, third, weiterEnabled,\n"
+     "      --explain adds explain: {typeRow, overrides: [{rule, limit, value, reason}], limits, third, "
+     "weiterEnabled,\n"
      "      blockers, nearest: {width, height, third}} (not with --raw) and trace: {Vezkod, quantity, setRows:\n"
      "      [{Modulkod, Meretkod, MeretkodName, Darab, Getriebe, taken, skipped, written, Meret, Szinkod,\n"
      "      Nyitaskod, articles: [{BSNR, Min, Max, Darab}]}]} once the expansion succeeded",

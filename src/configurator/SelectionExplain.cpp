@@ -125,16 +125,17 @@ QStringList SelectionExplanation::lines() const {
 QJsonObject SelectionExplanation::toJson() const {
     QJsonArray rules;
     for (const LimitNote& n : overrides)
-        rules.append(QJsonObject{
-            {"rule", n.rule}, {"limit", limitName(n.limit)}, {"value", n.value}, {"reason", n.reason}});
-    QJsonObject o{{"type", typeCode},
-                  {"typeName", typeName},
-                  {"typeRow", QJsonObject{{"Szmin", rowSzmin}, {"Szmax", rowSzmax}, {"Mmin", rowMmin}, {"Mmax", rowMmax}}},
-                  {"overrides", rules},
-                  {"limits", QJsonObject{{"Szmin", szmin}, {"Szmax", szmax}, {"Mmin", mmin}, {"Mmax", mmax}}},
-                  {"thirdEnabled", thirdEnabled},
-                  {"weiterEnabled", nextEnabled},
-                  {"blockers", QJsonArray::fromStringList(blockers)}};
+        rules.append(
+            QJsonObject{{"rule", n.rule}, {"limit", limitName(n.limit)}, {"value", n.value}, {"reason", n.reason}});
+    QJsonObject o{
+        {"type", typeCode},
+        {"typeName", typeName},
+        {"typeRow", QJsonObject{{"Szmin", rowSzmin}, {"Szmax", rowSzmax}, {"Mmin", rowMmin}, {"Mmax", rowMmax}}},
+        {"overrides", rules},
+        {"limits", QJsonObject{{"Szmin", szmin}, {"Szmax", szmax}, {"Mmin", mmin}, {"Mmax", mmax}}},
+        {"thirdEnabled", thirdEnabled},
+        {"weiterEnabled", nextEnabled},
+        {"blockers", QJsonArray::fromStringList(blockers)}};
     if (thirdEnabled)
         o.insert("third", QJsonObject{{"RabMin", rabMin}, {"RabMax", rabMax}, {"rule", thirdRule}});
     QJsonObject nearest;

@@ -114,8 +114,7 @@ WindowDriver::WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start
         m_env = std::make_unique<TdmSelectionEnvironment>(dm, dm.folders().utvonal, none);
     m_model = std::make_unique<SelectionModel>(*m_env, prompter);
     m_model->setTypeListOptions(start.language, start.ruvoFilter);
-    m_model->restoreFromSettings(start.variant, start.colour, start.material, start.opening, start.eckband,
-                                 start.rail);
+    m_model->restoreFromSettings(start.variant, start.colour, start.material, start.opening, start.eckband, start.rail);
     m_model->activate();
 }
 

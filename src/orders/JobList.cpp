@@ -218,10 +218,12 @@ std::optional<JobList> readJobList(const QString& path, QString* error) {
                                        "als CSV in UTF-8 oder als Arbeitsmappe (.xlsx).")
                             .arg(path));
         if (text.contains(QChar(0)))
-            return fail(QStringLiteral("Die Fensterliste %1 enthält ein NUL-Zeichen; sie ist keine Textdatei.").arg(path));
+            return fail(
+                QStringLiteral("Die Fensterliste %1 enthält ein NUL-Zeichen; sie ist keine Textdatei.").arg(path));
         const CsvParseResult parsed = parseCsv(text, separatorOf(text.section(u'\n', 0, 0)));
         if (!parsed.error.isEmpty())
-            return fail(QStringLiteral("Fensterliste %1, Zeile %2: %3").arg(path).arg(parsed.errorLine).arg(parsed.error));
+            return fail(
+                QStringLiteral("Fensterliste %1, Zeile %2: %3").arg(path).arg(parsed.errorLine).arg(parsed.error));
         table = parsed.records;
         lines = parsed.recordLines;
     }

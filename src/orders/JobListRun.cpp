@@ -48,12 +48,19 @@ private:
 
 // What the user could not do, in words.
 QString skippedText(const QString& step) {
-    static const QHash<QString, QString> words{
-        {"DBLCtipus", "Typ"},          {"rgptip", "Variante"},         {"rgpszin", "Farbe"},
-        {"rgpnyitas", "Öffnung"},      {"rgpanyag", "Material"},       {"cb", "Kästchen „3“ (gear3)"},
-        {"cbr", "15-mm-Kästchen (gear15)"}, {"Cbts", "Laufschiene (rail)"}, {"Checkeckband", "Eckband (corner)"},
-        {"Eszelesseg", "Breite"},      {"Emagassag", "Höhe"},          {"Erab", "dritte Größe"},
-        {"Emennyiseg", "Menge"}};
+    static const QHash<QString, QString> words{{"DBLCtipus", "Typ"},
+                                               {"rgptip", "Variante"},
+                                               {"rgpszin", "Farbe"},
+                                               {"rgpnyitas", "Öffnung"},
+                                               {"rgpanyag", "Material"},
+                                               {"cb", "Kästchen „3“ (gear3)"},
+                                               {"cbr", "15-mm-Kästchen (gear15)"},
+                                               {"Cbts", "Laufschiene (rail)"},
+                                               {"Checkeckband", "Eckband (corner)"},
+                                               {"Eszelesseg", "Breite"},
+                                               {"Emagassag", "Höhe"},
+                                               {"Erab", "dritte Größe"},
+                                               {"Emennyiseg", "Menge"}};
     const QString name = step.section(u' ', 0, 0);
     const QString rest = step.section(u' ', 1);
     const QString word = words.value(name, name);
@@ -76,7 +83,8 @@ JobListRunner::JobListRunner(TDM& dm, OrderCollection& orders) : m_dm(dm), m_ord
 
 QString JobListRunner::windowText(const JobRow& row) {
     const WindowDescription& d = row.window;
-    QString text = QStringLiteral("Typ %1, %2 × %3").arg(d.type ? QString::number(d.type) : d.typeName).arg(d.width).arg(d.height);
+    QString text =
+        QStringLiteral("Typ %1, %2 × %3").arg(d.type ? QString::number(d.type) : d.typeName).arg(d.width).arg(d.height);
     if (d.third)
         text += QStringLiteral(" (%1)").arg(*d.third);
     text += QStringLiteral(", %1 Stück").arg(d.quantity.value_or(QStringLiteral("1")));
@@ -109,7 +117,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
         return refuse(QStringLiteral("Im Dialog nicht wählbar: %1.").arg(steps.join(QStringLiteral(", "))));
     }
     if (m.typeCode() != driver.requestedType())
-        return refuse(QStringLiteral("Der Dialog hat den Typ %1 auf %2 gesetzt.").arg(driver.requestedType()).arg(m.typeCode()));
+        return refuse(
+            QStringLiteral("Der Dialog hat den Typ %1 auf %2 gesetzt.").arg(driver.requestedType()).arg(m.typeCode()));
     // A rule that changed a choice right after it was made (the colour "Schwarz") refuses the row.
     const std::pair<Control, const GroupChoice*> groups[] = {{Control::Material, &row.window.material},
                                                              {Control::Variant, &row.window.variant},
@@ -127,8 +136,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
                                    index && *index < g.items.size() ? g.items[*index] : choice->caption));
     }
     if (!driver.weiterPressed())
-        return refuse(QStringLiteral("„Weiter..“ ist gesperrt: %1")
-                          .arg(explainSelection(m).blockers.join(QStringLiteral(" "))));
+        return refuse(
+            QStringLiteral("„Weiter..“ ist gesperrt: %1").arg(explainSelection(m).blockers.join(QStringLiteral(" "))));
 
     // "Weiter..": GearMask, the order window's flags, the working record, the expansion.
     const ExpansionInput in = ExpansionInput::fromSelection(m, options.handle);
@@ -139,7 +148,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
     if (!expansion.run(in, said))
         return refuse(QString());
     for (const Row& line : m_dm.store().select(QStringLiteral("reszosszesit")))
-        r.articles.append({line.value(QStringLiteral("BSNR")).toString(), line.value(QStringLiteral("Darab")).toLongLong()});
+        r.articles.append(
+            {line.value(QStringLiteral("BSNR")).toString(), line.value(QStringLiteral("Darab")).toLongLong()});
     // "&Zusammen"
     m_orders.setPrompter(said);
     const bool merged = m_orders.merge(journalSourceFrom(m));
@@ -192,8 +202,8 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         }
         if (m_dm.tarolo().value(QStringLiteral("Kod")) != kod)
             m_dm.postTarolo({{QStringLiteral("Kod"), kod}});
-        kept = options.merge && !result.cancelled && result.accepted > 0 &&
-               !(options.allOrNothing && result.refused > 0);
+        kept =
+            options.merge && !result.cancelled && result.accepted > 0 && !(options.allOrNothing && result.refused > 0);
         if (kept) {
             tx.commit();
             result.merged = true;

@@ -18,8 +18,8 @@ struct JobResult {
     QString label;
     QString window; // the window in short: type, sizes, quantity
     bool accepted = false;
-    QString message;    // why it was refused (accepted rows: empty)
-    QStringList notes;  // what the dialog and the expansion said on the way (accepted rows)
+    QString message;                            // why it was refused (accepted rows: empty)
+    QStringList notes;                          // what the dialog and the expansion said on the way (accepted rows)
     QList<std::pair<QString, qint64>> articles; // order number and pieces, as merged
 };
 

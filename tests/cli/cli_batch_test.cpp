@@ -39,7 +39,8 @@ struct CliBatch : ::testing::Test {
         p.setProcessEnvironment(env);
         p.start(tool(), QStringList{"--config", config.path()} + args);
         EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = config.file(name);
@@ -70,17 +71,30 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"1;800;1200;;2;1;0;1;0;", {"--type", "1", "--width", "800", "--height", "1200", "--qty", "2", "--variant", "1",
-                                "--colour", "0", "--opening", "1", "--material", "0"}, true, ""},
-    {"Dreh-Kipp-Fenster;800;1200;;2;Hv-Line;Weiss;Rechts;KF;", {"--type", "1", "--width", "800", "--height", "1200",
-     "--qty", "2", "--variant", "1", "--colour", "0", "--opening", "0", "--material", "0"}, true, ""},
-    {"40;600;500;;1;0;Braun;0;Holz;", {"--type", "40", "--width", "600", "--height", "500", "--variant", "0",
-                                        "--colour", "1", "--opening", "0", "--material", "1"}, true, ""},
-    {"23;900;2200;4000;1;;0;;A Séma;", {"--type", "23", "--width", "900", "--height", "2200", "--third", "4000",
-                                        "--colour", "0", "--material", "0"}, true, ""},
-    {"40;700;400;;3;0;0;0;0;gear15", {"--type", "40", "--width", "700", "--height", "400", "--qty", "3",
-                                      "--variant", "0", "--colour", "0", "--opening", "0", "--material", "0",
-                                      "--gear15"}, true, ""},
+    {"1;800;1200;;2;1;0;1;0;",
+     {"--type", "1", "--width", "800", "--height", "1200", "--qty", "2", "--variant", "1", "--colour", "0", "--opening",
+      "1", "--material", "0"},
+     true,
+     ""},
+    {"Dreh-Kipp-Fenster;800;1200;;2;Hv-Line;Weiss;Rechts;KF;",
+     {"--type", "1", "--width", "800", "--height", "1200", "--qty", "2", "--variant", "1", "--colour", "0", "--opening",
+      "0", "--material", "0"},
+     true,
+     ""},
+    {"40;600;500;;1;0;Braun;0;Holz;",
+     {"--type", "40", "--width", "600", "--height", "500", "--variant", "0", "--colour", "1", "--opening", "0",
+      "--material", "1"},
+     true,
+     ""},
+    {"23;900;2200;4000;1;;0;;A Séma;",
+     {"--type", "23", "--width", "900", "--height", "2200", "--third", "4000", "--colour", "0", "--material", "0"},
+     true,
+     ""},
+    {"40;700;400;;3;0;0;0;0;gear15",
+     {"--type", "40", "--width", "700", "--height", "400", "--qty", "3", "--variant", "0", "--colour", "0", "--opening",
+      "0", "--material", "0", "--gear15"},
+     true,
+     ""},
     // Refused: a width beyond the type's limit, with the nearest admissible one.
     {"1;1800;1200;;1;1;0;0;0;", {}, false, "1600"},
     // Refused: a colour the type does not offer.
@@ -192,12 +206,11 @@ TEST_F(CliBatch, UnreadableListsAndWrongUsage) {
 
 TEST_F(CliBatch, ExpandExplainsLimitsAndTracesArticles) {
     // Type 40 with variant 2: rule 14 sets all four limits; too wide and too low.
-    const CliResult refused = cli({"expand", "--json", "--explain", "--type", "40", "--width", "2000", "--height", "300",
-                             "--variant", "2", "--material", "0"});
+    const CliResult refused = cli({"expand", "--json", "--explain", "--type", "40", "--width", "2000", "--height",
+                                   "300", "--variant", "2", "--material", "0"});
     EXPECT_EQ(refused.code, 1);
     const QJsonObject e = refused.json()["explain"].toObject();
-    EXPECT_EQ(e["limits"].toObject(),
-              (QJsonObject{{"Szmin", 380}, {"Szmax", 1650}, {"Mmin", 460}, {"Mmax", 3000}}));
+    EXPECT_EQ(e["limits"].toObject(), (QJsonObject{{"Szmin", 380}, {"Szmax", 1650}, {"Mmin", 460}, {"Mmax", 3000}}));
     QStringList rules;
     for (const QJsonValue& o : e["overrides"].toArray())
         rules << QStringLiteral("%1:%2=%3").arg(o["rule"].toInt()).arg(o["limit"].toString()).arg(o["value"].toInt());
@@ -207,8 +220,8 @@ TEST_F(CliBatch, ExpandExplainsLimitsAndTracesArticles) {
     EXPECT_EQ(e["blockers"].toArray().size(), 2);
 
     // An expanded window: every article of the partial summary is traced to its set row.
-    const CliResult ok = cli({"expand", "--json", "--explain", "--type", "1", "--width", "800", "--height", "1200",
-                        "--qty", "2"});
+    const CliResult ok =
+        cli({"expand", "--json", "--explain", "--type", "1", "--width", "800", "--height", "1200", "--qty", "2"});
     ASSERT_EQ(ok.code, 0) << ok.err.toStdString();
     const QJsonObject trace = ok.json()["trace"].toObject();
     EXPECT_EQ(trace["quantity"].toInt(), 2);

@@ -70,9 +70,7 @@ TEST_F(JobListWindow, CheckThenMergeShowsARowPerWindow) {
     ASSERT_EQ(w->results()->rowCount(), 4);
     EXPECT_EQ(w->Progress->value(), 4);
     EXPECT_EQ(orderLines(), 0) << "a check keeps nothing";
-    const auto verdict = [&](int row) {
-        return w->results()->index(row, JobResultModel::Verdict).data().toString();
-    };
+    const auto verdict = [&](int row) { return w->results()->index(row, JobResultModel::Verdict).data().toString(); };
     EXPECT_TRUE(verdict(0).startsWith("angenommen"));
     EXPECT_TRUE(verdict(1).startsWith("abgelehnt") && verdict(1).contains("1600")) << verdict(1).toStdString();
     EXPECT_EQ(w->results()->index(1, JobResultModel::Line).data().toInt(), 3);

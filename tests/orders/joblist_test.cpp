@@ -22,11 +22,11 @@ std::optional<JobList> table(const QList<QStringList>& rows, QString* error = nu
 }
 
 TEST(JobListReader, ColumnsByAnyOfTheirNamesAndValuesByIndexOrCaption) {
-    const auto list = table({{"Pos", "type", "Szélesség", "HOEHE", "RAB", "Stück", "Tip", "Farbe", "Nyitás", "Séma",
-                              "Optionen"},
-                             {"A1", "23", "900", "2200", "4000", "2", "1", "Braun", "Links", "E Séma", "gear3 + rail"},
-                             {"", "", "", "", "", "", "", "", "", "", ""}, // blank rows are skipped
-                             {"A2", "Dreh-Kipp-Fenster", "800", "1200", "", "", "", "0", "", "", "corner,gear15"}});
+    const auto list =
+        table({{"Pos", "type", "Szélesség", "HOEHE", "RAB", "Stück", "Tip", "Farbe", "Nyitás", "Séma", "Optionen"},
+               {"A1", "23", "900", "2200", "4000", "2", "1", "Braun", "Links", "E Séma", "gear3 + rail"},
+               {"", "", "", "", "", "", "", "", "", "", ""}, // blank rows are skipped
+               {"A2", "Dreh-Kipp-Fenster", "800", "1200", "", "", "", "0", "", "", "corner,gear15"}});
     ASSERT_TRUE(list);
     ASSERT_EQ(list->rows.size(), 2);
     const JobRow& a = list->rows[0];
@@ -86,11 +86,9 @@ TEST(JobListReader, CsvSeparatorsAndEncoding) {
         int rows; // -1: refused
     };
     const Case cases[] = {
-        {"Typ;Breite;Höhe\n1;800;1200\n", 1},
-        {"\xEF\xBB\xBFTyp,Breite,Höhe\r\n1,800,1200\r\n40,600,500\r\n", 2},
-        {"Typ\tBreite\tHöhe\n1\t800\t1200\n", 1},
-        {"Typ;Breite;H\xF6he\n1;800;1200\n", -1}, // not UTF-8
-        {"Typ;Breite;Höhe\n1;\"800;1200\n", -1},  // an open quote
+        {"Typ;Breite;Höhe\n1;800;1200\n", 1},     {"\xEF\xBB\xBFTyp,Breite,Höhe\r\n1,800,1200\r\n40,600,500\r\n", 2},
+        {"Typ\tBreite\tHöhe\n1\t800\t1200\n", 1}, {"Typ;Breite;H\xF6he\n1;800;1200\n", -1}, // not UTF-8
+        {"Typ;Breite;Höhe\n1;\"800;1200\n", -1},                                            // an open quote
     };
     for (const Case& c : cases) {
         const QString path = dir.file("liste.csv");
@@ -171,7 +169,8 @@ struct JobRun : ::testing::Test {
         JobRunOptions o;
         o.merge = merge;
         o.allOrNothing = allOrNothing;
-        return runner.run(l, o, [&](int done, int, const JobResult&) { return cancelAfter == 0 || done < cancelAfter; });
+        return runner.run(l, o,
+                          [&](int done, int, const JobResult&) { return cancelAfter == 0 || done < cancelAfter; });
     }
 };
 

@@ -40,7 +40,8 @@ TFrmfensterliste::TFrmfensterliste(AppContext& ctx, QWidget* parent) : QDialog(p
     fileRow->addWidget(BtnDatei);
 
     auto* optionRow = new QHBoxLayout;
-    CbAllesOderNichts = new QCheckBox(QStringLiteral("&Alles oder nichts (ein abgelehntes Fenster: keines übernehmen)"), this);
+    CbAllesOderNichts =
+        new QCheckBox(QStringLiteral("&Alles oder nichts (ein abgelehntes Fenster: keines übernehmen)"), this);
     CbAllesOderNichts->setObjectName(QStringLiteral("CbAllesOderNichts"));
     optionRow->addWidget(CbAllesOderNichts);
     optionRow->addStretch(1);
@@ -112,16 +113,17 @@ TFrmfensterliste::TFrmfensterliste(AppContext& ctx, QWidget* parent) : QDialog(p
 TFrmfensterliste::~TFrmfensterliste() = default;
 
 void TFrmfensterliste::chooseFile() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Fensterliste öffnen"), EDatei->text(),
-                                                      QStringLiteral("Fensterliste (*.csv *.xlsx *.xls);;Alle Dateien (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Fensterliste öffnen"), EDatei->text(),
+                                     QStringLiteral("Fensterliste (*.csv *.xlsx *.xls);;Alle Dateien (*)"));
     if (!file.isEmpty())
         EDatei->setText(file);
 }
 
 void TFrmfensterliste::setRunning(bool on) {
     m_running = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{EDatei, BtnDatei, CbAllesOderNichts, BtnPruefen, BtnEinlesen,
-                                                      BtnSchliessen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{EDatei, BtnDatei, CbAllesOderNichts, BtnPruefen, BtnEinlesen, BtnSchliessen})
         w->setEnabled(!on);
     BtnAbbrechen->setEnabled(on);
     BtnBestellliste->setEnabled(!on && onShowOrders && m_last.merged);
@@ -153,7 +155,9 @@ QString TFrmfensterliste::summaryText(const JobRunResult& r, bool merge) const {
             .arg(r.accepted)
             .arg(r.refused);
     if (r.merged)
-        return QStringLiteral("%1 Fenster in die Bestellliste übernommen, %2 abgelehnt.").arg(r.accepted).arg(r.refused);
+        return QStringLiteral("%1 Fenster in die Bestellliste übernommen, %2 abgelehnt.")
+            .arg(r.accepted)
+            .arg(r.refused);
     if (r.refused > 0 && CbAllesOderNichts->isChecked())
         return QStringLiteral("Nichts übernommen: %1 Fenster abgelehnt (alles oder nichts).").arg(r.refused);
     return QStringLiteral("Nichts übernommen: kein zulässiges Fenster.");
