@@ -39,15 +39,27 @@ const QList<QStringList>& synonyms(Control group) {
     }
 }
 
-// The type table read once for a whole list of windows.
+// The type table read once for a whole list of windows. The working type is
+// only written through this environment while a window is described, so the
+// code it last wrote is the record's without reading the record again.
 class KnownTypesEnvironment : public TdmSelectionEnvironment {
 public:
     KnownTypesEnvironment(TDM& dm, const QString& root, PictureProbe probe, QList<TypeRow> rows)
         : TdmSelectionEnvironment(dm, root, std::move(probe)), m_rows(std::move(rows)) {}
     QList<TypeRow> typeRows() override { return m_rows; }
+    int workingTypeCode() override {
+        if (!m_kod)
+            m_kod = TdmSelectionEnvironment::workingTypeCode();
+        return *m_kod;
+    }
+    void setWorkingTypeCode(int code) override {
+        TdmSelectionEnvironment::setWorkingTypeCode(code);
+        m_kod = code;
+    }
 
 private:
     QList<TypeRow> m_rows;
+    std::optional<int> m_kod;
 };
 
 } // namespace
