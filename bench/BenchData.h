@@ -18,9 +18,13 @@ inline QString bsnrOf(int i) { return QStringLiteral("X%1").arg(i, 8, 10, QChar(
 class BenchDataSet {
 public:
     // `settings`: values of the settings row; the required percentages are 0.
-    BenchDataSet(int articles, const QVariantHash& settings) {
+    // With `demo` the demo data set (types, sets, modules, its own settings
+    // row, which takes `settings`) comes first.
+    BenchDataSet(int articles, const QVariantHash& settings, bool demo = false) {
         qputenv("VIRADADOZ_CONFIG", m_dir.filePath("config").toUtf8());
-        const hv::InitResult r = hv::createProgramRoot(m_dir.filePath("root"), false, articles);
+        if (demo)
+            qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
+        const hv::InitResult r = hv::createProgramRoot(m_dir.filePath("root"), demo, articles);
         const auto folders = hv::deriveProgramFolders();
         if (!r.ok || !folders) {
             std::fprintf(stderr, "%s\n", qPrintable(r.error));
@@ -28,6 +32,11 @@ public:
         }
         root = folders->utvonal;
         dm = std::make_unique<hv::TDM>(*folders, prompter);
+        if (demo) {
+            if (!settings.isEmpty())
+                dm->postTarolo(settings);
+            return;
+        }
         hv::Store::Transaction tx(store());
         const hv::TableDef& t = *hv::findTable("tarolo");
         hv::Row row = hv::Store::newRow(t);

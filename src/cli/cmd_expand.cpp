@@ -3,7 +3,9 @@
 #include "cli/CliData.h"
 #include "cli/CliWindow.h"
 #include "configurator/Expansion.h"
+#include "configurator/SelectionExplain.h"
 #include "configurator/SelectionModel.h"
+#include "configurator/SizeRules.h"
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/Filters.h"
 #include "data/TableIO.h"
@@ -21,7 +23,7 @@ struct Options {
     int type = 0, width = 0, height = 0;
     std::optional<int> third, variant, colour, opening, material;
     std::optional<QString> qty;
-    bool gear3 = false, gear15 = false, rail = false, corner = false, raw = false;
+    bool gear3 = false, gear15 = false, rail = false, corner = false, raw = false, explain = false;
 };
 
 // Whole numbers of the command line; false (wrong usage) on anything else.
@@ -59,6 +61,7 @@ std::optional<Options> parse(const Args& a) {
     o.rail = a.has("rail");
     o.corner = a.has("corner");
     o.raw = a.has("raw");
+    o.explain = a.has("explain");
     return o;
 }
 
@@ -193,15 +196,71 @@ struct Outcome {
     bool expanded = false;
 };
 
+QString sizeRuleName(int code) {
+    const QStringList& names = sizeRuleNames();
+    return code >= 0 && code < names.size() ? names[code] : QString();
+}
+
+// Set row -> module -> article, with the size rule and the size each row left in Meret.
+void traceOutput(const ExpansionTrace& t, Outcome& out) {
+    QJsonArray rows;
+    QString text = QStringLiteral("Garnitur %1, Menge %2:\n").arg(t.vezkod).arg(t.quantity);
+    for (const ExpansionTrace::SetRowTrace& r : t.rows) {
+        QJsonArray articles;
+        for (const ExpansionTrace::Article& a : r.articles)
+            articles.append(QJsonObject{{"BSNR", a.bsnr}, {"Min", a.min}, {"Max", a.max}, {"Darab", a.pieces}});
+        QJsonObject o{{"Modulkod", r.modulkod}, {"Meretkod", r.meretkod}, {"MeretkodName", sizeRuleName(r.meretkod)},
+                      {"Darab", r.darab},       {"Getriebe", r.getriebe}, {"taken", r.taken},
+                      {"Meret", r.meret},       {"Szinkod", r.szinkod},   {"Nyitaskod", r.nyitaskod},
+                      {"articles", articles}};
+        if (r.written)
+            o.insert("written", *r.written);
+        if (!r.taken)
+            o.insert("skipped", r.skipReason);
+        rows.append(o);
+        if (!r.taken) {
+            text += QStringLiteral("  Modul %1 (Getriebe %2): ausgelassen, %3\n")
+                        .arg(r.modulkod)
+                        .arg(r.getriebe)
+                        .arg(r.skipReason);
+            continue;
+        }
+        text += QStringLiteral("  Modul %1 x%2, Meretkod %3 \"%4\": Meret %5%6, Szinkod %7, Nyitaskod %8\n")
+                    .arg(r.modulkod)
+                    .arg(r.darab)
+                    .arg(r.meretkod)
+                    .arg(sizeRuleName(r.meretkod))
+                    .arg(r.meret)
+                    .arg(r.written ? QStringLiteral(" (geschrieben)") : QStringLiteral(" (übernommen)"))
+                    .arg(r.szinkod)
+                    .arg(r.nyitaskod);
+        for (const ExpansionTrace::Article& a : r.articles)
+            text += QStringLiteral("    -> %1 +%2 (Bereich %3..%4)\n").arg(a.bsnr).arg(a.pieces).arg(a.min).arg(a.max);
+    }
+    out.json.insert("trace", QJsonObject{{"Vezkod", t.vezkod}, {"quantity", t.quantity}, {"setRows", rows}});
+    out.text += text;
+}
+
 // Runs the expansion after "Weiter.." set GearMask and marked the working record.
-void runExpansion(Context& ctx, TDM& dm, const ExpansionInput& in, Outcome& out) {
+void runExpansion(Context& ctx, TDM& dm, const ExpansionInput& in, Outcome& out, bool explain) {
     dm.GearMask = in.gearMask;
     out.json.insert("input", inputJson(in));
     out.text += inputText(in);
     if (!dm.postTarolo({{QStringLiteral("Kod"), in.kod}, {QStringLiteral("KR"), true}}))
         return;
-    out.expanded = expandSet(dm, in, ctx.prompter);
+    ExpansionTrace trace;
+    try {
+        SetExpansion expansion(dm);
+        if (explain)
+            expansion.setTrace(&trace);
+        out.expanded = expansion.run(in, ctx.prompter);
+    } catch (const StoreError& e) {
+        ctx.prompter.message(e.message(), Prompter::Kind::Error);
+        out.expanded = false;
+    }
     out.json.insert("expanded", out.expanded);
+    if (explain && out.expanded)
+        traceOutput(trace, out);
     if (!out.expanded)
         return;
     const Row w = dm.tarolo();
@@ -234,11 +293,11 @@ void raw(Context& ctx, TDM& dm, const Options& o, Outcome& out) {
     in.handle = HandleSettings::fromSettingsKey();
     in.firstOptionTicked = o.gear3;
     in.gearMask = buildGearMask(o.gear3, o.gear15);
-    runExpansion(ctx, dm, in, out);
+    runExpansion(ctx, dm, in, out, o.explain);
 }
 
 // The dialog driven as a user would; every step the user could not do is listed.
-void throughDialog(Context& ctx, TDM& dm, const Args& a, Outcome& out) {
+void throughDialog(Context& ctx, TDM& dm, const Args& a, bool explain, Outcome& out) {
     const std::unique_ptr<DescribedWindow> w = DescribedWindow::describe(ctx, dm, a);
     SelectionModel& m = w->model();
     const QJsonArray skipped = QJsonArray::fromStringList(w->skipped());
@@ -248,7 +307,7 @@ void throughDialog(Context& ctx, TDM& dm, const Args& a, Outcome& out) {
     const bool pressed = w->weiterPressed();
     const bool enabled = w->weiterEnabled();
     if (pressed)
-        runExpansion(ctx, dm, ExpansionInput::fromSelection(m, HandleSettings::fromSettingsKey()), out);
+        runExpansion(ctx, dm, ExpansionInput::fromSelection(m, HandleSettings::fromSettingsKey()), out, explain);
     // The state after the refreshes, before the order window would open.
     out.json.insert("dialog", modelJson(m));
     QString head = modelText(m);
@@ -258,6 +317,11 @@ void throughDialog(Context& ctx, TDM& dm, const Args& a, Outcome& out) {
                 .arg(pressed   ? "gedrückt"
                      : enabled ? "aktiv, nicht gedrückt"
                                : "nicht aktiv");
+    if (explain) {
+        const SelectionExplanation e = explainSelection(m);
+        out.json.insert("explain", e.toJson());
+        head += e.lines().join(u'\n') + u'\n';
+    }
     out.text = head + out.text;
 }
 
@@ -277,7 +341,7 @@ int run(Context& ctx, const Args& a) {
     if (o->raw)
         raw(ctx, *dm, *o, out);
     else
-        throughDialog(ctx, *dm, a, out);
+        throughDialog(ctx, *dm, a, o->explain, out);
     out.json.insert("ok", out.expanded);
     if (ctx.json)
         ctx.printJson(out.json);
@@ -291,7 +355,7 @@ int run(Context& ctx, const Args& a) {
 static Registrar reg(
     {"expand",
      "expand --type N --width W --height H [--third T] [--qty Q] [--variant I] [--colour I] [--opening I] "
-     "[--material I] [--gear3] [--gear15] [--rail] [--corner] [--raw] [--json]\n"
+     "[--material I] [--gear3] [--gear15] [--rail] [--corner] [--raw] [--explain] [--json]\n"
      "      Drives the set selection dialog: activation; type chosen and the list closed; material clicked and left;\n"
      "      variant clicked and left; opening clicked; colour clicked; cb (--gear3), cbr (--gear15), rail, corner\n"
      "      ticked when asked, visible and enabled; width, height, third size, quantity typed; \"Weiter..\" when it "
@@ -302,7 +366,12 @@ static Registrar reg(
      "      {caption, text, items?, index, enabled, visible, checked}}}, input: {the values \"Weiter..\" handed\n"
      "      over}, working: {Vezkod, Meret, Szinkod, Nyitaskod, KR}, partial: [{BSNR, Darab, lookup and\n"
      "      calculated fields}], messages: [every text shown]}; skipped, weiter* and dialog only without --raw,\n"
-     "      input once \"Weiter..\" ran, working and partial once the expansion succeeded",
+     "      input once \"Weiter..\" ran, working and partial once the expansion succeeded.\n"
+     "      --explain adds explain: {typeRow, overrides: [{rule, limit, value, reason}], limits, third, "
+     "weiterEnabled,\n"
+     "      blockers, nearest: {width, height, third}} (not with --raw) and trace: {Vezkod, quantity, setRows:\n"
+     "      [{Modulkod, Meretkod, MeretkodName, Darab, Getriebe, taken, skipped, written, Meret, Szinkod,\n"
+     "      Nyitaskod, articles: [{BSNR, Min, Max, Darab}]}]} once the expansion succeeded",
      {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"},
      run});
 

@@ -65,8 +65,8 @@ struct ExpansionInput {
 struct ExpansionTrace {
     struct Article {
         QString bsnr;
-        int min = 0, max = 0;   // the article row's size range
-        qint64 pieces = 0;      // added: Mennyiseg x set-row Darab x quantity
+        int min = 0, max = 0; // the article row's size range
+        qint64 pieces = 0;    // added: Mennyiseg x set-row Darab x quantity
     };
     struct SetRowTrace {
         QString modulkod;
@@ -74,9 +74,9 @@ struct ExpansionTrace {
         int darab = 0;
         int getriebe = 0;
         bool taken = false;
-        QString skipReason;              // why a row was left out
-        std::optional<qint64> written;   // the size this row wrote to Meret
-        qint64 meret = 0;                // the size its articles were picked by
+        QString skipReason;            // why a row was left out
+        std::optional<qint64> written; // the size this row wrote to Meret
+        qint64 meret = 0;              // the size its articles were picked by
         int szinkod = 0, nyitaskod = 0;
         QList<Article> articles;
     };

@@ -56,36 +56,26 @@ SelectionExplanation explainSelection(const SelectionModel& m) {
 
     if (!e.typeKnown)
         e.blockers << QStringLiteral("Kein Typ gewählt.");
-    const int w = m.storedWidth(), h = m.storedHeight();
-    if (w < e.szmin || w > e.szmax) {
-        e.nearestWidth = std::clamp(w, e.szmin, std::max(e.szmin, e.szmax));
-        e.blockers << QStringLiteral("Breite %1 liegt nicht zwischen %2 und %3 (nächste zulässige: %4).")
-                          .arg(w)
-                          .arg(e.szmin)
-                          .arg(e.szmax)
-                          .arg(*e.nearestWidth);
-    }
-    if (h < e.mmin || h > e.mmax) {
-        e.nearestHeight = std::clamp(h, e.mmin, std::max(e.mmin, e.mmax));
-        e.blockers << QStringLiteral("Höhe %1 liegt nicht zwischen %2 und %3 (nächste zulässige: %4).")
-                          .arg(h)
-                          .arg(e.mmin)
-                          .arg(e.mmax)
-                          .arg(*e.nearestHeight);
-    }
+    // A size outside its range: the reason and the nearest value the dialog takes.
+    const auto check = [&](const char* what, int value, int lo, int hi, std::optional<int>& nearest) {
+        if (value >= lo && value <= hi)
+            return;
+        nearest = std::clamp(value, lo, std::max(lo, hi));
+        e.blockers << QStringLiteral("%1 %2 liegt nicht zwischen %3 und %4 (nächste zulässige: %5).")
+                          .arg(QString::fromUtf8(what))
+                          .arg(value)
+                          .arg(lo)
+                          .arg(hi)
+                          .arg(*nearest);
+    };
+    check("Breite", m.storedWidth(), e.szmin, e.szmax, e.nearestWidth);
+    check("Höhe", m.storedHeight(), e.mmin, e.mmax, e.nearestHeight);
     if (e.thirdEnabled) {
-        const QString text = m.control(Control::Third).text;
-        const std::optional<int> t = wholeNumber(text);
-        if (!t) {
+        const std::optional<int> t = wholeNumber(m.control(Control::Third).text);
+        if (!t)
             e.blockers << QStringLiteral("Die dritte Größe ist keine ganze Zahl.");
-        } else if (*t < e.rabMin || *t > e.rabMax) {
-            e.nearestThird = std::clamp(*t, e.rabMin, std::max(e.rabMin, e.rabMax));
-            e.blockers << QStringLiteral("Dritte Größe %1 liegt nicht zwischen %2 und %3 (nächste zulässige: %4).")
-                              .arg(*t)
-                              .arg(e.rabMin)
-                              .arg(e.rabMax)
-                              .arg(*e.nearestThird);
-        }
+        else
+            check("Dritte Größe", *t, e.rabMin, e.rabMax, e.nearestThird);
     }
     if (e.angleChecked) {
         bool ok = false;
@@ -135,16 +125,17 @@ QStringList SelectionExplanation::lines() const {
 QJsonObject SelectionExplanation::toJson() const {
     QJsonArray rules;
     for (const LimitNote& n : overrides)
-        rules.append(QJsonObject{
-            {"rule", n.rule}, {"limit", limitName(n.limit)}, {"value", n.value}, {"reason", n.reason}});
-    QJsonObject o{{"type", typeCode},
-                  {"typeName", typeName},
-                  {"typeRow", QJsonObject{{"Szmin", rowSzmin}, {"Szmax", rowSzmax}, {"Mmin", rowMmin}, {"Mmax", rowMmax}}},
-                  {"overrides", rules},
-                  {"limits", QJsonObject{{"Szmin", szmin}, {"Szmax", szmax}, {"Mmin", mmin}, {"Mmax", mmax}}},
-                  {"thirdEnabled", thirdEnabled},
-                  {"weiterEnabled", nextEnabled},
-                  {"blockers", QJsonArray::fromStringList(blockers)}};
+        rules.append(
+            QJsonObject{{"rule", n.rule}, {"limit", limitName(n.limit)}, {"value", n.value}, {"reason", n.reason}});
+    QJsonObject o{
+        {"type", typeCode},
+        {"typeName", typeName},
+        {"typeRow", QJsonObject{{"Szmin", rowSzmin}, {"Szmax", rowSzmax}, {"Mmin", rowMmin}, {"Mmax", rowMmax}}},
+        {"overrides", rules},
+        {"limits", QJsonObject{{"Szmin", szmin}, {"Szmax", szmax}, {"Mmin", mmin}, {"Mmax", mmax}}},
+        {"thirdEnabled", thirdEnabled},
+        {"weiterEnabled", nextEnabled},
+        {"blockers", QJsonArray::fromStringList(blockers)}};
     if (thirdEnabled)
         o.insert("third", QJsonObject{{"RabMin", rabMin}, {"RabMax", rabMax}, {"rule", thirdRule}});
     QJsonObject nearest;

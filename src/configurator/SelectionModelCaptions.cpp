@@ -190,10 +190,12 @@ void SelectionModel::thirdSizeRange() {
     if (!kSchemeTypes.contains(t))
         upper = QStringLiteral("Typ ohne Schema: höchstens %1").arg(m_rabMax);
     else if ((t == 3 || t == 23) && material == 1 && (variant == 0 || variant == 1))
-        upper = QStringLiteral("Typ %1, Schema 2 mit Variante %2: höchstens %3").arg(t).arg(variant + 1).arg(m_rabMax);
+        upper = QStringLiteral("Typ %1, Schema 1 mit Variante %2: höchstens %3").arg(t).arg(variant).arg(m_rabMax);
     else
-        upper = QStringLiteral("Schiebetür-Typ, Schema „%1“: höchstens %2").arg(selectedItem(Control::Material)).arg(m_rabMax);
-    const QString lower = longRab.contains(t)          ? QStringLiteral("Typ 3, 23–27, 48, 49, 75–77: mindestens 1330")
+        upper = QStringLiteral("Schiebetür-Typ, Schema „%1“: höchstens %2")
+                    .arg(selectedItem(Control::Material))
+                    .arg(m_rabMax);
+    const QString lower = longRab.contains(t)    ? QStringLiteral("Typ 3, 23–27, 48, 49, 75–77: mindestens 1330")
                           : (t == 52 || t == 53) ? QStringLiteral("Typ 52, 53: mindestens 927")
                                                  : QStringLiteral("mindestens 500");
     m_thirdNote = lower + QStringLiteral("; ") + upper;

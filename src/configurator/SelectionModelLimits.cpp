@@ -50,7 +50,7 @@ void SelectionModel::limits() {
     // 1
     if (between(t, 1, 2) || between(t, 6, 9)) {
         if (variant == 2) {
-            const char* why = "Typ 1, 2, 6–9 mit Variante 3";
+            const char* why = "Typ 1, 2, 6–9 mit Variante 2";
             set(1, L::Szmin, 350, why);
             set(1, L::Szmax, 1400, why);
             if (t == 1 || t == 2 || t == 6)
@@ -84,11 +84,11 @@ void SelectionModel::limits() {
     // 9 to 11: PSK
     if (between(t, 71, 73)) {
         if (variant == 0 && material == 2)
-            set(9, L::Szmax, 1600, "Typ 71–73, Variante 1, Aluminium");
+            set(9, L::Szmax, 1600, "Typ 71–73, Variante 0, Aluminium");
         if ((variant == 0 || variant == 2) && (material == 0 || material == 1))
-            set(10, L::Szmax, 2000, "Typ 71–73, Variante 1 oder 3, Kunststoff oder Holz");
+            set(10, L::Szmax, 2000, "Typ 71–73, Variante 0 oder 2, Kunststoff oder Holz");
         if (variant == 1 && material == 2)
-            set(11, L::Szmax, 2000, "Typ 71–73, Variante 2, Aluminium");
+            set(11, L::Szmax, 2000, "Typ 71–73, Variante 1, Aluminium");
     }
     // 12
     if (t == 2 && cb && !cbr)
@@ -97,7 +97,7 @@ void SelectionModel::limits() {
     if (t == 40 && width > 330 && cbr)
         set(13, L::Mmin, 310, "Typ 40, Breite über 330, 15-mm-Kästchen");
     if (t == 40 && variant == 2) {
-        const char* why = "Typ 40 mit Variante 3";
+        const char* why = "Typ 40 mit Variante 2";
         set(14, L::Mmin, 460, why);
         set(14, L::Szmin, 380, why);
         set(14, L::Szmax, 1650, why);
@@ -108,16 +108,16 @@ void SelectionModel::limits() {
         set(15, L::Mmin, 410, "Typ 41 ohne 15-mm-Kästchen");
     if (t == 41 && variant == 2) {
         if (material == 1) {
-            const char* why = "Typ 41 mit Variante 3 in Holz";
+            const char* why = "Typ 41 mit Variante 2 in Holz";
             set(16, L::Mmin, 601, why);
             set(16, L::Mmax, 2400, why);
         } else {
-            const char* why = "Typ 41 mit Variante 3";
+            const char* why = "Typ 41 mit Variante 2";
             set(16, L::Mmin, 460, why);
             set(16, L::Mmax, 3000, why);
         }
-        set(16, L::Szmin, 380, "Typ 41 mit Variante 3");
-        set(16, L::Szmax, 1650, "Typ 41 mit Variante 3");
+        set(16, L::Szmin, 380, "Typ 41 mit Variante 2");
+        set(16, L::Szmax, 1650, "Typ 41 mit Variante 2");
     }
     // 17, 18
     if ((t == 50 || t == 51) && width > 900)

@@ -39,6 +39,29 @@ const QList<QStringList>& synonyms(Control group) {
     }
 }
 
+// The type table read once for a whole list of windows. The working type is
+// only written through this environment while a window is described, so the
+// code it last wrote is the record's without reading the record again.
+class KnownTypesEnvironment : public TdmSelectionEnvironment {
+public:
+    KnownTypesEnvironment(TDM& dm, const QString& root, PictureProbe probe, QList<TypeRow> rows)
+        : TdmSelectionEnvironment(dm, root, std::move(probe)), m_rows(std::move(rows)) {}
+    QList<TypeRow> typeRows() override { return m_rows; }
+    int workingTypeCode() override {
+        if (!m_kod)
+            m_kod = TdmSelectionEnvironment::workingTypeCode();
+        return *m_kod;
+    }
+    void setWorkingTypeCode(int code) override {
+        TdmSelectionEnvironment::setWorkingTypeCode(code);
+        m_kod = code;
+    }
+
+private:
+    QList<TypeRow> m_rows;
+    std::optional<int> m_kod;
+};
+
 } // namespace
 
 DialogStart DialogStart::fromSettingsKey() {
@@ -92,12 +115,18 @@ std::optional<int> WindowDriver::itemOf(Control group, const QStringList& items,
     return std::nullopt;
 }
 
-WindowDriver::WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start) {
-    m_env = std::make_unique<TdmSelectionEnvironment>(dm, dm.folders().utvonal);
+WindowDriver::WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start, bool withPictures,
+                           const std::optional<QList<TypeRow>>& types) {
+    PictureProbe none;
+    if (!withPictures)
+        none = [](const QString&) { return std::optional<QSize>(); };
+    if (types)
+        m_env = std::make_unique<KnownTypesEnvironment>(dm, dm.folders().utvonal, none, *types);
+    else
+        m_env = std::make_unique<TdmSelectionEnvironment>(dm, dm.folders().utvonal, none);
     m_model = std::make_unique<SelectionModel>(*m_env, prompter);
     m_model->setTypeListOptions(start.language, start.ruvoFilter);
-    m_model->restoreFromSettings(start.variant, start.colour, start.material, start.opening, start.eckband,
-                                 start.rail);
+    m_model->restoreFromSettings(start.variant, start.colour, start.material, start.opening, start.eckband, start.rail);
     m_model->activate();
 }
 

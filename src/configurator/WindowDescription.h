@@ -48,7 +48,10 @@ struct DialogStart {
 // pressed when it is enabled. What the user could not do is listed.
 class WindowDriver {
 public:
-    WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start);
+    // Without pictures the type picture is never looked for (it only shows).
+    // `types`, when given, are the type table's rows read once for many windows.
+    WindowDriver(TDM& dm, Prompter& prompter, const DialogStart& start, bool withPictures = true,
+                 const std::optional<QList<TypeRow>>& types = std::nullopt);
     ~WindowDriver();
 
     void describe(const WindowDescription& d);

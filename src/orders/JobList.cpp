@@ -86,16 +86,16 @@ std::optional<JobList> jobListFromTable(const QList<QStringList>& table, const Q
         const QString name = folded(header[c]);
         if (name.isEmpty())
             continue;
-        bool known = false;
-        for (const auto& [key, names] : columnAliases())
+        QString key;
+        for (const auto& [k, names] : columnAliases())
             for (const QString& n : names)
-                if (folded(n) == name) {
-                    if (column.contains(key))
-                        return fail(QStringLiteral("Die Spalte \"%1\" steht zweimal in der Kopfzeile.").arg(header[c]));
-                    column.insert(key, c);
-                    known = true;
-                }
-        if (!known)
+                if (key.isEmpty() && folded(n) == name)
+                    key = k;
+        if (!key.isEmpty() && column.contains(key))
+            return fail(QStringLiteral("Die Spalte \"%1\" steht zweimal in der Kopfzeile.").arg(header[c]));
+        if (!key.isEmpty())
+            column.insert(key, c);
+        else
             return fail(QStringLiteral("Unbekannte Spalte \"%1\" in der Kopfzeile. Erlaubt sind: Fenster, Typ, Breite, "
                                        "Höhe, Dritte, Menge, Variante, Farbe, Öffnung, Material, Optionen.")
                             .arg(header[c]));
@@ -145,8 +145,11 @@ std::optional<JobList> jobListFromTable(const QList<QStringList>& table, const Q
         int third = 0;
         if (size("third", QStringLiteral("Dritte"), third, false))
             d.third = third;
-        if (!get("qty").isEmpty())
+        if (!get("qty").isEmpty()) {
             d.quantity = get("qty");
+            if (!wholeNumber(*d.quantity))
+                bad << QStringLiteral("Menge \"%1\" ist keine ganze Zahl").arg(*d.quantity);
+        }
         for (const auto& [key, slot] : {std::pair{"variant", &d.variant}, std::pair{"colour", &d.colour},
                                         std::pair{"opening", &d.opening}, std::pair{"material", &d.material}})
             if (!get(key).isEmpty())
@@ -215,10 +218,12 @@ std::optional<JobList> readJobList(const QString& path, QString* error) {
                                        "als CSV in UTF-8 oder als Arbeitsmappe (.xlsx).")
                             .arg(path));
         if (text.contains(QChar(0)))
-            return fail(QStringLiteral("Die Fensterliste %1 enthält ein NUL-Zeichen; sie ist keine Textdatei.").arg(path));
+            return fail(
+                QStringLiteral("Die Fensterliste %1 enthält ein NUL-Zeichen; sie ist keine Textdatei.").arg(path));
         const CsvParseResult parsed = parseCsv(text, separatorOf(text.section(u'\n', 0, 0)));
         if (!parsed.error.isEmpty())
-            return fail(QStringLiteral("Fensterliste %1, Zeile %2: %3").arg(path).arg(parsed.errorLine).arg(parsed.error));
+            return fail(
+                QStringLiteral("Fensterliste %1, Zeile %2: %3").arg(path).arg(parsed.errorLine).arg(parsed.error));
         table = parsed.records;
         lines = parsed.recordLines;
     }

@@ -1,6 +1,7 @@
 #include "orders/JobListRun.h"
 
 #include "configurator/SelectionExplain.h"
+#include "configurator/TdmSelectionEnvironment.h"
 #include "data/TDM.h"
 #include "orders/OrderCollection.h"
 #include "orders/OrderJournal.h"
@@ -47,12 +48,19 @@ private:
 
 // What the user could not do, in words.
 QString skippedText(const QString& step) {
-    static const QHash<QString, QString> words{
-        {"DBLCtipus", "Typ"},          {"rgptip", "Variante"},         {"rgpszin", "Farbe"},
-        {"rgpnyitas", "Öffnung"},      {"rgpanyag", "Material"},       {"cb", "Kästchen „3“ (gear3)"},
-        {"cbr", "15-mm-Kästchen (gear15)"}, {"Cbts", "Laufschiene (rail)"}, {"Checkeckband", "Eckband (corner)"},
-        {"Eszelesseg", "Breite"},      {"Emagassag", "Höhe"},          {"Erab", "dritte Größe"},
-        {"Emennyiseg", "Menge"}};
+    static const QHash<QString, QString> words{{"DBLCtipus", "Typ"},
+                                               {"rgptip", "Variante"},
+                                               {"rgpszin", "Farbe"},
+                                               {"rgpnyitas", "Öffnung"},
+                                               {"rgpanyag", "Material"},
+                                               {"cb", "Kästchen „3“ (gear3)"},
+                                               {"cbr", "15-mm-Kästchen (gear15)"},
+                                               {"Cbts", "Laufschiene (rail)"},
+                                               {"Checkeckband", "Eckband (corner)"},
+                                               {"Eszelesseg", "Breite"},
+                                               {"Emagassag", "Höhe"},
+                                               {"Erab", "dritte Größe"},
+                                               {"Emennyiseg", "Menge"}};
     const QString name = step.section(u' ', 0, 0);
     const QString rest = step.section(u' ', 1);
     const QString word = words.value(name, name);
@@ -75,14 +83,16 @@ JobListRunner::JobListRunner(TDM& dm, OrderCollection& orders) : m_dm(dm), m_ord
 
 QString JobListRunner::windowText(const JobRow& row) {
     const WindowDescription& d = row.window;
-    QString text = QStringLiteral("Typ %1, %2 × %3").arg(d.type ? QString::number(d.type) : d.typeName).arg(d.width).arg(d.height);
+    QString text =
+        QStringLiteral("Typ %1, %2 × %3").arg(d.type ? QString::number(d.type) : d.typeName).arg(d.width).arg(d.height);
     if (d.third)
         text += QStringLiteral(" (%1)").arg(*d.third);
     text += QStringLiteral(", %1 Stück").arg(d.quantity.value_or(QStringLiteral("1")));
     return text;
 }
 
-JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion) {
+JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion,
+                                const QList<TypeRow>& types) {
     JobResult r;
     r.line = row.line;
     r.label = row.label;
@@ -92,7 +102,7 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
         return r;
     }
     ScriptedPrompter said; // what the dialog and the expansion would have shown
-    WindowDriver driver(m_dm, said, options.start);
+    WindowDriver driver(m_dm, said, options.start, false, types);
     driver.describe(row.window);
     const SelectionModel& m = driver.model();
     const auto refuse = [&](const QString& why) {
@@ -107,7 +117,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
         return refuse(QStringLiteral("Im Dialog nicht wählbar: %1.").arg(steps.join(QStringLiteral(", "))));
     }
     if (m.typeCode() != driver.requestedType())
-        return refuse(QStringLiteral("Der Dialog hat den Typ %1 auf %2 gesetzt.").arg(driver.requestedType()).arg(m.typeCode()));
+        return refuse(
+            QStringLiteral("Der Dialog hat den Typ %1 auf %2 gesetzt.").arg(driver.requestedType()).arg(m.typeCode()));
     // A rule that changed a choice right after it was made (the colour "Schwarz") refuses the row.
     const std::pair<Control, const GroupChoice*> groups[] = {{Control::Material, &row.window.material},
                                                              {Control::Variant, &row.window.variant},
@@ -125,8 +136,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
                                    index && *index < g.items.size() ? g.items[*index] : choice->caption));
     }
     if (!driver.weiterPressed())
-        return refuse(QStringLiteral("„Weiter..“ ist gesperrt: %1")
-                          .arg(explainSelection(m).blockers.join(QStringLiteral(" "))));
+        return refuse(
+            QStringLiteral("„Weiter..“ ist gesperrt: %1").arg(explainSelection(m).blockers.join(QStringLiteral(" "))));
 
     // "Weiter..": GearMask, the order window's flags, the working record, the expansion.
     const ExpansionInput in = ExpansionInput::fromSelection(m, options.handle);
@@ -137,7 +148,8 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
     if (!expansion.run(in, said))
         return refuse(QString());
     for (const Row& line : m_dm.store().select(QStringLiteral("reszosszesit")))
-        r.articles.append({line.value(QStringLiteral("BSNR")).toString(), line.value(QStringLiteral("Darab")).toLongLong()});
+        r.articles.append(
+            {line.value(QStringLiteral("BSNR")).toString(), line.value(QStringLiteral("Darab")).toLongLong()});
     // "&Zusammen"
     m_orders.setPrompter(said);
     const bool merged = m_orders.merge(journalSourceFrom(m));
@@ -148,8 +160,7 @@ JobResult JobListRunner::runRow(const JobRow& row, const JobRunOptions& options,
     return r;
 }
 
-JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& options,
-                                const std::function<bool(int, int)>& progress) {
+JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& options, const Progress& progress) {
     JobRunResult result;
     Store& store = m_dm.store();
     Prompter& ordersPrompter = m_orders.prompter();
@@ -162,12 +173,13 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         const QList<Row> partial = store.select(QStringLiteral("reszosszesit"));
         const QVariant kod = m_dm.tarolo().value(QStringLiteral("Kod"));
         SetExpansion expansion(m_dm);
+        const QList<TypeRow> types = typeRowsOf(m_dm); // the rows do not change during the run
         const int total = int(list.rows.size());
         for (int i = 0; i < total; ++i) {
             JobResult r;
             {
                 RowSavepoint savepoint(store);
-                r = runRow(list.rows[i], options, expansion);
+                r = runRow(list.rows[i], options, expansion, types);
                 if (r.accepted)
                     savepoint.keep();
                 else
@@ -176,7 +188,7 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
             m_orders.setPrompter(ordersPrompter);
             (r.accepted ? result.accepted : result.refused)++;
             result.rows.append(r);
-            if (progress && !progress(i + 1, total)) {
+            if (progress && !progress(i + 1, total, r)) {
                 result.cancelled = true;
                 break;
             }
@@ -190,8 +202,8 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         }
         if (m_dm.tarolo().value(QStringLiteral("Kod")) != kod)
             m_dm.postTarolo({{QStringLiteral("Kod"), kod}});
-        kept = options.merge && !result.cancelled && result.accepted > 0 &&
-               !(options.allOrNothing && result.refused > 0);
+        kept =
+            options.merge && !result.cancelled && result.accepted > 0 && !(options.allOrNothing && result.refused > 0);
         if (kept) {
             tx.commit();
             result.merged = true;
@@ -210,9 +222,11 @@ JobRunResult JobListRunner::run(const JobList& list, const JobRunOptions& option
         for (const char* t : kTouched)
             store.touch(QLatin1String(t));
     } else {
-        // As after "&Zusammen": the order window shows the new lists.
+        // As after "&Zusammen"; the partial summary is the user's again, not a configured window.
         m_orders.FromConfigurator = false;
         m_orders.JournalPending = false;
+        m_orders.ProfileConverted = false;
+        m_orders.ConvertPending = flags[1];
         m_dm.PartialChanged = true;
         m_dm.OrderListChanged = true;
     }

@@ -18,8 +18,8 @@ struct JobResult {
     QString label;
     QString window; // the window in short: type, sizes, quantity
     bool accepted = false;
-    QString message;    // why it was refused (accepted rows: empty)
-    QStringList notes;  // what the dialog and the expansion said on the way (accepted rows)
+    QString message;                            // why it was refused (accepted rows: empty)
+    QStringList notes;                          // what the dialog and the expansion said on the way (accepted rows)
     QList<std::pair<QString, qint64>> articles; // order number and pieces, as merged
 };
 
@@ -50,15 +50,16 @@ class JobListRunner {
 public:
     JobListRunner(TDM& dm, OrderCollection& orders);
 
-    // `progress(done, total)` after each row; false cancels.
-    JobRunResult run(const JobList& list, const JobRunOptions& options,
-                     const std::function<bool(int done, int total)>& progress = {});
+    // `progress(done, total, row)` after each row; false cancels.
+    using Progress = std::function<bool(int done, int total, const JobResult& row)>;
+    JobRunResult run(const JobList& list, const JobRunOptions& options, const Progress& progress = {});
 
     // The window of a row in short ("Typ 1, 800 × 1200, 2 Stück").
     static QString windowText(const JobRow& row);
 
 private:
-    JobResult runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion);
+    JobResult runRow(const JobRow& row, const JobRunOptions& options, SetExpansion& expansion,
+                     const QList<TypeRow>& types);
 
     TDM& m_dm;
     OrderCollection& m_orders;

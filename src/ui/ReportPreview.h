@@ -16,8 +16,8 @@ namespace hv {
 // every print and preview gets a fresh QPrinter made from it, so a failed
 // print (no printer, unwritable file) cannot leave a broken printer behind.
 struct PrinterChoice {
-    QString printerName;    // empty: the system's default printer
-    QString outputFileName; // not empty: print into this PDF file
+    QString printerName;                                 // empty: the system's default printer
+    QString outputFileName;                              // not empty: print into this PDF file
     std::optional<QPageLayout::Orientation> orientation; // unset: the report's own
     int copies = 1;
     QPrinter::ColorMode colorMode = QPrinter::Color;

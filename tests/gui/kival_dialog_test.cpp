@@ -205,7 +205,14 @@ TEST_F(KivalDialog, WeiterFollowsTheSizesAndTheirLimits) {
         typeInto(w->Eszelesseg, c.width);
         typeInto(w->Emagassag, c.height);
         EXPECT_EQ(w->Btnkivalaszt->isEnabled(), c.enabled) << c.width << " x " << c.height;
+        // The hint panel says why, in place of a message box.
+        const QString hint = w->Hinweis->text();
+        EXPECT_TRUE(w->Hinweis->isVisible());
+        EXPECT_EQ(hint.contains(QString::fromUtf8("„Weiter..“ gesperrt")), !c.enabled) << hint.toStdString();
+        if (!c.enabled)
+            EXPECT_TRUE(hint.contains(QString::fromUtf8("nächste zulässige"))) << hint.toStdString();
     }
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
     // Switching the picture's opening moves to its file.
     click(Tfrmkival::radio(w->rgpnyitas, 1));
     EXPECT_TRUE(w->model().picturePath().endsWith("icon/11.bmp"));

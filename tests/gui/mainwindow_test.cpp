@@ -106,6 +106,7 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndStates) {
     const Case cases[] = {
         {"actGarnitur", "Auftrag/Zustande/Garnitur", "Ctrl+G", false},
         {"actArtikel", "Auftrag/Zustande/Artikel", "Ctrl+A", false},
+        {"actFensterliste", "Auftrag/Fensterliste einlesen...", "", false},
         {"actDrucken", "Auftrag/Drucken", "", false},
         {"actDruckSeite", "Auftrag/Druck-seite", "", false},
         {"actEinzelPreis", "Auftrag/Preisliste/Einzel Preis", "", false},

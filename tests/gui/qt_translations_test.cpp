@@ -1,9 +1,9 @@
 // Qt's own dialogs speak the description language; titles stay the captions.
 #include "shell/gui/QtTranslations.h"
 
+#include "platform/SettingsKey.h"
 #include "support/GuiApplication.h"
 #include "support/TempDir.h"
-#include "platform/SettingsKey.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -24,8 +24,8 @@ TEST(QtTranslations, StandardDialogTextsFollowTheDescriptionLanguage) {
     const Case cases[] = {{1, "&Ja"}, {0, "&Igen"}, {2, "&Ja"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        ASSERT_TRUE(installQtTranslations(c.language)) << qtCatalogueFor(c.language).toStdString()
-                                                       << " missing: install qt6-translations-l10n";
+        ASSERT_TRUE(installQtTranslations(c.language))
+            << qtCatalogueFor(c.language).toStdString() << " missing: install qt6-translations-l10n";
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yes));
     }
     installQtTranslations(1);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QImage>
 #include <QPainter>
@@ -219,19 +220,28 @@ TEST(ReportPdf, APrintAfterAFailedOneStillPrints) {
     hvtest::ensureGuiApplication();
     QTemporaryDir dir;
     const ReportDefinition def = orderDefinition();
-    PrinterChoice broken;
-    broken.outputFileName = dir.filePath("missing-folder/printed.pdf");
-    ReportPrinters::remember(def.name(), broken);
-    QString error;
-    EXPECT_FALSE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error));
-    EXPECT_FALSE(error.isEmpty());
-
-    for (const char* name : {"first.pdf", "second.pdf"}) {
-        PrinterChoice good;
-        good.outputFileName = dir.filePath(QLatin1String(name));
-        ReportPrinters::remember(def.name(), good);
-        EXPECT_TRUE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error)) << error.toStdString();
-        EXPECT_GT(QFileInfo(good.outputFileName).size(), 0) << name;
+    // The default printer where the machine has none (a QPrinter then stays
+    // "active" after the failed start and refuses every later change), and a
+    // PDF file in a folder that is not there.
+    QList<PrinterChoice> failing;
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        failing << PrinterChoice{};
+    PrinterChoice missingFolder;
+    missingFolder.outputFileName = dir.filePath("missing-folder/printed.pdf");
+    failing << missingFolder;
+    int n = 0;
+    for (const PrinterChoice& broken : failing) {
+        ReportPrinters::remember(def.name(), broken);
+        QString error;
+        EXPECT_FALSE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error));
+        EXPECT_FALSE(error.isEmpty());
+        for (int again = 0; again < 2; ++again) {
+            PrinterChoice good;
+            good.outputFileName = dir.filePath(QStringLiteral("printed-%1.pdf").arg(++n));
+            ReportPrinters::remember(def.name(), good);
+            EXPECT_TRUE(printReport(nullptr, def, orderRows(2), orderOptions(), false, &error)) << error.toStdString();
+            EXPECT_GT(QFileInfo(good.outputFileName).size(), 0) << good.outputFileName.toStdString();
+        }
     }
     ReportPrinters::forget(def.name());
 }

@@ -16,9 +16,12 @@ namespace hvtest {
 // points at it), opened through the data module.
 class TempDataSet {
 public:
-    // Call from SetUp(): gtest assertions need a void function.
-    void open(hv::Prompter& prompter) {
-        ASSERT_TRUE(hv::createProgramRoot(m_cfg.file("root"), false).ok);
+    // Call from SetUp(): gtest assertions need a void function. With `demo`
+    // the data set holds the demo data (types, sets, modules, catalogue).
+    void open(hv::Prompter& prompter, bool demo = false) {
+        if (demo)
+            qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
+        ASSERT_TRUE(hv::createProgramRoot(m_cfg.file("root"), demo).ok);
         const auto f = hv::deriveProgramFolders();
         ASSERT_TRUE(f);
         m_folders = *f;

@@ -1,6 +1,7 @@
 #include "configurator/gui/Tfrmkival.h"
 
 #include "configurator/Expansion.h"
+#include "configurator/SelectionExplain.h"
 #include "configurator/SelectionModel.h"
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/Filters.h"
@@ -33,7 +34,7 @@ namespace hv {
 namespace {
 
 constexpr int kWidth = 780;
-constexpr int kHeight = 444;
+constexpr int kHeight = 540; // 444 for the controls, the rest for the hint panel
 constexpr int kPictureTop = 44;
 
 std::optional<QSize> probeImage(const QString& path) {
@@ -172,6 +173,17 @@ void Tfrmkival::buildControls() {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+
+    // Why the limits are what they are and what keeps "Weiter.." disabled: read, not clicked away.
+    Hinweis = new QLabel(this);
+    Hinweis->setObjectName(QStringLiteral("Hinweis"));
+    Hinweis->setGeometry(8, 422, kWidth - 16, kHeight - 24 - 426);
+    Hinweis->setFrameShape(QFrame::StyledPanel);
+    Hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Hinweis->setWordWrap(true);
+    Hinweis->setTextFormat(Qt::PlainText);
+    Hinweis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Hinweis->setMargin(4);
 
     StbBevitel = new QStatusBar(this);
     StbBevitel->setObjectName(QStringLiteral("StbBevitel"));
@@ -384,6 +396,7 @@ void Tfrmkival::syncFromModel() {
         b->setText(m.control(c).caption);
         b->setEnabled(m.control(c).enabled);
     }
+    Hinweis->setText(explainSelection(m).lines().join(u'\n'));
     m_ctx.LastPant = m.lastPant();
     m_busy = wasBusy;
 }

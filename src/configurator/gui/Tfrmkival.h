@@ -80,6 +80,7 @@ public:
     QCheckBox* Cbts = nullptr;
     QCheckBox* Checkeckband = nullptr;
     QLabel* Image1 = nullptr;
+    QLabel* Hinweis = nullptr; // hint panel: the limits' rules and why "Weiter.." is disabled
     QStatusBar* StbBevitel = nullptr;
     QLabel* StatusText = nullptr; // the status bar's text
     QPushButton* Btnkivalaszt = nullptr;

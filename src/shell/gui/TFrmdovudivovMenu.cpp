@@ -19,6 +19,7 @@ const QList<MainMenuEntry>& mainMenuEntries() {
          SP::SP_FileDialogNewFolder},
         {"actArtikel", "Auftrag/Zustande", "Artikel", "Ctrl+A", "Artikel hinzufügen", true, 0, "list-add",
          SP::SP_FileDialogListView},
+        {"actFensterliste", "Auftrag", "Fensterliste einlesen...", "", "", true, 0},
         {"actDrucken", "Auftrag", "Drucken", "", "Artikellist drucken", false, 1, "document-print",
          SP::SP_DialogSaveButton},
         {"actDruckSeite", "Auftrag", "Druck-seite", "", "Druck seit", false, 2, "document-print-preview",

@@ -22,6 +22,7 @@
 #include "shell/gui/WireProfilesStock.h"
 #include "shell/gui/WireManualSearch.h"
 #include "shell/gui/WireLinks.h"
+#include "shell/gui/WireJobList.h"
 
 #include <QDate>
 #include <QDir>
@@ -194,6 +195,7 @@ void wireWindows(StartupEnvironment& env) {
     wirePriceList(env);
     wireProfilesStock(env);
     wireManualSearch(env);
+    wireJobList(env);
     wireLinks(env); // last: it ties together windows made above
     w->setParent(&env.main);
 }
