@@ -113,6 +113,16 @@ TEST_F(CliSales, MirrorGroupsHalvesToEvenAndTheCustomersWorkbook) {
     EXPECT_EQ(d.value(250), 0);
     EXPECT_EQ(ok({"conditions", "show"})["customer"].toString(), "Próba Ablak Kft.");
 
+    // The discount report lists the positive groups with a discount.
+    const QString pdf = config.file("conditions.pdf");
+    EXPECT_EQ(ok({"print", "conditions", "--pdf", pdf})["lines"].toInt(), 2);
+    const QString text = hvtest::pdfText(pdf);
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains("Engedmények"));
+        EXPECT_TRUE(text.contains("Hatvan"));
+        EXPECT_FALSE(text.contains("Öt")) << "group 5 has no discount";
+    }
+
     // Answering No leaves the workbook and writes nothing.
     ok({"discount", "set", "5", "40"});
     EXPECT_FALSE(ok({"conditions", "save", "00123", "--no"})["saved"].toBool());

@@ -164,8 +164,14 @@ TFrmrabat::TFrmrabat(TDM& dm, Prompter& prompter, CustomerConditions& conditions
         EntryKeys::install(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { percentLeft(e); });
     }
-    pf->addRow(QStringLiteral("Zuschlag  (MTZ)"), ESurcharge);
-    pf->addRow(QStringLiteral("Extra Rabatt:"), EExtra);
+    auto percent = [customerBox](QLineEdit* e) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(e);
+        row->addWidget(new QLabel(QStringLiteral("%"), customerBox));
+        return row;
+    };
+    pf->addRow(QStringLiteral("Zuschlag  (MTZ)"), percent(ESurcharge));
+    pf->addRow(QStringLiteral("Extra Rabatt:"), percent(EExtra));
     cb->addLayout(pf);
     m_fixed = new SalesRowModel(
         {{QStringLiteral("BSNR"), QStringLiteral("BSNR")},
