@@ -58,7 +58,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void reject() override;
+
+public:
+    void reject() override; // a pending entry is stored first
 
 private:
     void selectRow(int row);
