@@ -167,3 +167,25 @@ TEST_F(CustomersTest, ImportReadsTheLegacyWorkbookWhenNoNewOneExists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CustomersTest, FindByCodeOrItsWholeNumberValue) {
+    customer("00123", "Száz");
+    customer("7", "Hét");
+    customer("007", "Hét megint");
+    customer("AB1", "Betűs");
+    struct Case {
+        const char* typed;
+        const char* found; // empty: none
+    } cases[] = {
+        {"00123", "00123"}, {"123", "00123"}, {" 0123 ", "00123"}, {"007", "007"},
+        {"7", "7"},         {"07", ""},       {"AB1", "AB1"},      {"999", ""},
+    };
+    for (const Case& k : cases) {
+        const auto r = c->find(k.typed);
+        EXPECT_EQ(r ? r->value("Vevokod").toString() : QString(), QString::fromLatin1(k.found)) << k.typed;
+    }
+}
+
+} // namespace
