@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,35 @@ TEST_F(SalesWindows, DiscountWindowLoadsTheChosenCustomersConditions) {
     QTest::keyClick(w.ESurcharge, Qt::Key_Return);
     EXPECT_EQ(dm->tarolo().value("Grupp5").toDouble(), 7.0);
     EXPECT_TRUE(w.ESurcharge->isReadOnly());
+}
+
+TEST_F(SalesWindows, DiscountWindowSavesForACustomerSortsAndResets) {
+    group(3, 1.5, "Z");
+    group(4, 0.5, "A");
+    article("P", {}, 9);
+    CustomerConditions conditions(*dm, prompter);
+    TFrmrabat w(*dm, prompter, conditions, presenter);
+    w.pickCustomer = [] { return std::optional<Tfrmrvevok::Pick>({"120", "Kovács Ablak"}); };
+    showActive(&w);
+
+    QTest::mouseClick(w.BtnSort, Qt::LeftButton);
+    EXPECT_FALSE(w.codeOrder());
+    EXPECT_EQ(w.model()->rowAt(0)->value("PG").toInt(), 4) << "alias order";
+    QTest::mouseClick(w.BtnSort, Qt::LeftButton);
+    EXPECT_EQ(w.model()->rowAt(0)->value("PG").toInt(), 3);
+
+    w.ActSave->trigger();
+    EXPECT_EQ(prompter.messages().last(), "Az mentés sikeresen befejeződött!");
+    EXPECT_TRUE(QFile::exists(root("rabat/120.xlsx")));
+
+    QTest::mouseClick(w.BtnStandard, Qt::LeftButton);
+    EXPECT_EQ(rab(3), 0);
+    EXPECT_EQ(fpreis("P"), 0);
+    EXPECT_EQ(w.model()->index(0, 3).data().toString().trimmed(), QLocale().toString(0.0, 'f', 2));
+
+    QTest::mouseClick(w.BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(rab(3), 1.5);
+    EXPECT_EQ(rab(4), 0) << "0.5 rounds to 0 and was not saved";
 }
 
 TEST_F(SalesWindows, SaveDialogAndOpenWindowRoundTrip) {
