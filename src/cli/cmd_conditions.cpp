@@ -86,8 +86,8 @@ PrintKindRegistrar conditionsReport({"conditions", "conditions", {}, [](Context&
                                              return refuse(ctx, QStringLiteral("Keine Ausgabe möglich."));
                                          auto dm = openData(ctx);
                                          if (!dm)
-                                             return refuse(ctx, QStringLiteral(
-                                                                    "Der Datenbestand kann nicht geöffnet werden."));
+                                             return refuse(
+                                                 ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
                                          const TableDataSource data = discountReportData(dm->store());
                                          return writeReportPdf(ctx, "conditions", buildDiscountReport(), data,
                                                                discountReportOptions(), pdf);

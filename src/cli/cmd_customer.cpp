@@ -51,8 +51,8 @@ int add(Context& ctx, Customers& c, const Args& a) {
             values.insert(findTable("vevo")->canonicalField(f), a.value(f));
     const QString bad = Customers::invalidField(values);
     if (!bad.isEmpty())
-        return salesFail(ctx, QStringLiteral("\"%1\" nimmt nur Ziffern und Leerzeichen an.")
-                                  .arg(Customers::caption(bad)));
+        return salesFail(ctx,
+                         QStringLiteral("\"%1\" nimmt nur Ziffern und Leerzeichen an.").arg(Customers::caption(bad)));
     if (p[1].trimmed().isEmpty())
         return salesFail(ctx, QStringLiteral("Die Kundennummer fehlt."));
     if (!c.add(values))
@@ -89,12 +89,10 @@ int importFile(Context& ctx, Customers& c, const TDM& dm, const Args& a) {
     const Customers::ImportResult r = p.size() == 2 ? c.importFrom(p[1]) : c.importFromFolder(dm.folders());
     if (!r.ok)
         return salesFail(ctx);
-    return salesDone(ctx,
-                     QStringLiteral("%1 geändert, %2 neu, %3 ohne Nummer übersprungen")
-                         .arg(r.updated)
-                         .arg(r.added)
-                         .arg(r.skipped),
-                     {{"updated", r.updated}, {"added", r.added}, {"skipped", r.skipped}});
+    return salesDone(
+        ctx,
+        QStringLiteral("%1 geändert, %2 neu, %3 ohne Nummer übersprungen").arg(r.updated).arg(r.added).arg(r.skipped),
+        {{"updated", r.updated}, {"added", r.added}, {"skipped", r.skipped}});
 }
 
 int run(Context& ctx, const Args& a) {
@@ -125,8 +123,7 @@ Registrar customerCmd({"customer",
                        "customer list [--search TEXT] | add CODE NAME [--Isz V] [--Varos V] [--Utca V] [--Tel V] "
                        "[--Fax V] [--ORV V ...] | delete CODE | export FILE [--by-name] | import [FILE]   "
                        "(the customer table; import reads the sheet \"import\" of FILE, else text/vevo.xlsx or .xls)",
-                       QStringList{"search"} + fieldFlags(),
-                       run});
+                       QStringList{"search"} + fieldFlags(), run});
 
 } // namespace
 

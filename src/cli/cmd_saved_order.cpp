@@ -87,7 +87,8 @@ int save(Context& ctx, TDM& dm, SavedOrders& so, const Args& a) {
         Customers c(dm, ctx.prompter);
         const auto found = c.find(a.value("customer"));
         if (!found)
-            return salesFail(ctx, QStringLiteral("Kein Kunde mit der Nummer \"%1\".").arg(a.value("customer").trimmed()));
+            return salesFail(ctx,
+                             QStringLiteral("Kein Kunde mit der Nummer \"%1\".").arg(a.value("customer").trimmed()));
         customer = found->value("Vevokod").toString();
     }
     if (a.has("overwrite")) {
@@ -110,8 +111,7 @@ int save(Context& ctx, TDM& dm, SavedOrders& so, const Args& a) {
     case S::New:
         return salesDone(ctx, QStringLiteral("Auftrag %1 gespeichert (%2 Zeilen)").arg(r.rszam).arg(r.lines), extra);
     case S::Overwritten:
-        return salesDone(ctx, QStringLiteral("Auftrag %1 überschrieben (%2 Zeilen)").arg(r.rszam).arg(r.lines),
-                         extra);
+        return salesDone(ctx, QStringLiteral("Auftrag %1 überschrieben (%2 Zeilen)").arg(r.rszam).arg(r.lines), extra);
     case S::Empty:
         return salesDone(ctx, QStringLiteral("Die Auftragsliste ist leer: nichts gespeichert."), extra);
     case S::Declined:
@@ -126,8 +126,8 @@ int run(Context& ctx, const Args& a) {
     if (p.isEmpty())
         return Usage;
     const QString sub = p.first();
-    static const QHash<QString, int> arity{{"save", 1}, {"list", 1}, {"open", 2}, {"show", 2}, {"delete", 2},
-                                           {"export", 2}};
+    static const QHash<QString, int> arity{{"save", 1}, {"list", 1},   {"open", 2},
+                                           {"show", 2}, {"delete", 2}, {"export", 2}};
     if (!arity.contains(sub) || p.size() != arity.value(sub))
         return Usage;
     std::optional<int> n;

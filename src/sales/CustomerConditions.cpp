@@ -100,7 +100,8 @@ std::optional<QList<FixedPrice>> readFixedPrices(const QString& path, QString* p
             return std::nullopt;
         }
         if (bsnr.size() > 24) {
-            *problem = QStringLiteral("Zeile %1: die Bestellnummer \"%2\" ist länger als 24 Zeichen.").arg(r + 1).arg(bsnr);
+            *problem =
+                QStringLiteral("Zeile %1: die Bestellnummer \"%2\" ist länger als 24 Zeichen.").arg(r + 1).arg(bsnr);
             return std::nullopt;
         }
         out.append({bsnr, *price});
@@ -169,10 +170,9 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
         if (!discounts)
             m_prompter.message(kPathMessage, Prompter::Kind::Error);
     } else {
-        m_prompter.message(QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2")
-                               .arg(*number)
-                               .arg(name),
-                           Prompter::Kind::Warning);
+        m_prompter.message(
+            QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2").arg(*number).arg(name),
+            Prompter::Kind::Warning);
     }
 
     std::optional<QList<FixedPrice>> fixed;
@@ -227,10 +227,10 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
         // One pass over the catalogue: every other fixed price goes back to 0;
         // a price found by the carton number wins over one by the order number.
         result.articles = db.exec("UPDATE \"arlista\" SET \"Fpreis\" = COALESCE("
-                "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR2\"), "
-                "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR\"), 0) "
-                "WHERE \"Fpreis\" <> 0 OR \"BSNR\" IN (SELECT \"bsnr\" FROM \"fixprice\") "
-                "OR \"BSNR2\" IN (SELECT \"bsnr\" FROM \"fixprice\")");
+                                  "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR2\"), "
+                                  "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR\"), 0) "
+                                  "WHERE \"Fpreis\" <> 0 OR \"BSNR\" IN (SELECT \"bsnr\" FROM \"fixprice\") "
+                                  "OR \"BSNR2\" IN (SELECT \"bsnr\" FROM \"fixprice\")");
         db.exec("DELETE FROM \"fixprice\"");
         s.touch("arlista");
         s.touch("k005");

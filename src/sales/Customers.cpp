@@ -121,9 +121,9 @@ QStringList Customers::editFields() {
 }
 
 QString Customers::caption(const QString& field) {
-    static const QHash<QString, QString> c{{"vevokod", "Kunde Nr."}, {"vevonev", "Name"},  {"isz", "Postfach"},
-                                           {"varos", "Stadt"},       {"utca", "Straße"},   {"tel", "Telefon"},
-                                           {"fax", "Fax"}};
+    static const QHash<QString, QString> c{
+        {"vevokod", "Kunde Nr."}, {"vevonev", "Name"}, {"isz", "Postfach"}, {"varos", "Stadt"},
+        {"utca", "Straße"},       {"tel", "Telefon"},  {"fax", "Fax"}};
     return c.value(field.toLower());
 }
 

@@ -91,14 +91,13 @@ TEST_F(CliSales, MirrorGroupsHalvesToEvenAndTheCustomersWorkbook) {
     const QString book = root("rabat/123.xlsx");
     ASSERT_TRUE(QFile::exists(book)) << "the code's whole-number value names the workbook";
     // Another spreadsheet program reads what was saved: 0.5 rounds to 0 and is left out.
-    if (const auto r = hvtest::runOpenpyxl(
-            "import sys, openpyxl\n"
-            "ws = openpyxl.load_workbook(sys.argv[1])['rabat']\n"
-            "rows = list(ws.iter_rows(values_only=True))\n"
-            "pg = [str(h).lower() for h in rows[0]].index('pg')\n"
-            "rb = [str(h).lower() for h in rows[0]].index('rab')\n"
-            "print(';'.join('%d=%g' % (r[pg], r[rb]) for r in rows[1:]))\n",
-            {book}))
+    if (const auto r = hvtest::runOpenpyxl("import sys, openpyxl\n"
+                                           "ws = openpyxl.load_workbook(sys.argv[1])['rabat']\n"
+                                           "rows = list(ws.iter_rows(values_only=True))\n"
+                                           "pg = [str(h).lower() for h in rows[0]].index('pg')\n"
+                                           "rb = [str(h).lower() for h in rows[0]].index('rab')\n"
+                                           "print(';'.join('%d=%g' % (r[pg], r[rb]) for r in rows[1:]))\n",
+                                           {book}))
         EXPECT_EQ(r->out.trimmed(), "1=3;60=1.5");
 
     ok({"discount", "reset"});
@@ -193,16 +192,11 @@ TEST_F(CliSales, RefusalsAndWrongUsage) {
         QStringList args;
         int code;
     } cases[] = {
-        {{"customer", "delete", "999"}, 1},
-        {{"customer", "add", "12x", "Betű"}, 1},
-        {{"conditions", "load", "999"}, 1},
-        {{"saved-order", "open", "999"}, 1},
-        {{"saved-order", "delete", "999"}, 1},
-        {{"saved-order", "save", "--customer", "999"}, 1},
-        {{"discount", "set", "5", "sok"}, 1},
-        {{"discount", "set", "5", "120"}, 1},
-        {{"saved-order", "open", "x"}, 2},
-        {{"discount", "bogus"}, 2},
+        {{"customer", "delete", "999"}, 1},    {{"customer", "add", "12x", "Betű"}, 1},
+        {{"conditions", "load", "999"}, 1},    {{"saved-order", "open", "999"}, 1},
+        {{"saved-order", "delete", "999"}, 1}, {{"saved-order", "save", "--customer", "999"}, 1},
+        {{"discount", "set", "5", "sok"}, 1},  {{"discount", "set", "5", "120"}, 1},
+        {{"saved-order", "open", "x"}, 2},     {{"discount", "bogus"}, 2},
         {{"customer", "add", "1"}, 2},
     };
     for (const Case& c : cases)

@@ -11,10 +11,10 @@
 #include "support/GuiApplication.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,7 +117,8 @@ TEST_F(SalesWindows, DiscountWindowEditsGroupsAndCopiesMirrorsOnClose) {
     EXPECT_FALSE(w.BtnFixed->isEnabled()) << "no fixed-price window attached";
 
     const int row = w.model()->find("PG", 5);
-    ASSERT_TRUE(w.model()->setData(w.model()->index(row, 3), "12,5") || w.model()->setData(w.model()->index(row, 3), "12.5"));
+    ASSERT_TRUE(w.model()->setData(w.model()->index(row, 3), "12,5") ||
+                w.model()->setData(w.model()->index(row, 3), "12.5"));
     EXPECT_EQ(rab(5), 12.5);
     EXPECT_TRUE(w.LName->text().isEmpty());
 

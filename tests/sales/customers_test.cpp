@@ -51,9 +51,9 @@ TEST_F(CustomersTest, EntryRulesOfTheFields) {
         QChar key;
         bool accepted;
     } cases[] = {
-        {"Vevokod", u'7', true}, {"Vevokod", u' ', true}, {"Vevokod", u'a', false}, {"Tel", u'x', false},
-        {"Tel", u'-', false},    {"Fax", u'0', true},     {"Isz", u'B', false},     {"Vevonev", u'x', true},
-        {"Utca", u'.', true},
+        {"Vevokod", u'7', true}, {"Vevokod", u' ', true}, {"Vevokod", u'a', false},
+        {"Tel", u'x', false},    {"Tel", u'-', false},    {"Fax", u'0', true},
+        {"Isz", u'B', false},    {"Vevonev", u'x', true}, {"Utca", u'.', true},
     };
     for (const Case& k : cases)
         EXPECT_EQ(Customers::acceptsKey(k.field, k.key), k.accepted) << k.field << " " << int(k.key.unicode());
@@ -128,7 +128,9 @@ TEST_F(CustomersTest, ImportFailuresChangeNothing) {
     } cases[] = {
         {"missing", [] {}, "Vevo.xls fehlen!"},
         {"no sheet import",
-         [&] { workbook(root("text/vevo.xlsx"), "Munka1", {{"vevokod", "vevonev"}, {"1", "Más"}}); },
+         [&] {
+             workbook(root("text/vevo.xlsx"), "Munka1", {{"vevokod", "vevonev"}, {"1", "Más"}});
+         },
          "Fehler!! vevo.xls fehlen. "},
         {"damaged",
          [&] {
