@@ -39,7 +39,7 @@ int run(Context& ctx, const Args& a) {
         return salesDone(ctx, text.join('\n'), {{"customer", c.loadedName().trimmed()}, {"fixed", fixedJson(fixed)}});
     }
     Customers customers(*dm, ctx.prompter);
-    const auto customer = customers.byCode(p[1]);
+    const auto customer = customers.find(p[1]);
     if (!customer)
         return salesFail(ctx, QStringLiteral("Kein Kunde mit der Nummer \"%1\".").arg(p[1].trimmed()));
     const QString code = customer->value("Vevokod").toString();
@@ -86,8 +86,8 @@ PrintKindRegistrar conditionsReport({"conditions", "conditions", {}, [](Context&
                                              return refuse(ctx, QStringLiteral("Keine Ausgabe möglich."));
                                          auto dm = openData(ctx);
                                          if (!dm)
-                                             return refuse(ctx, QStringLiteral(
-                                                                    "Der Datenbestand kann nicht geöffnet werden."));
+                                             return refuse(
+                                                 ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
                                          const TableDataSource data = discountReportData(dm->store());
                                          return writeReportPdf(ctx, "conditions", buildDiscountReport(), data,
                                                                discountReportOptions(), pdf);

@@ -1,5 +1,6 @@
 #include "cli/CliData.h"
 #include "cli/CliSales.h"
+#include "data/Schema.h"
 #include "data/TableIO.h"
 #include "sales/Customers.h"
 
@@ -25,19 +26,33 @@ int list(Context& ctx, Customers& c, const Args& a) {
     return salesDone(ctx, text.join('\n'), {{"customers", arr}});
 }
 
-// "customer add CODE NAME [--isz V] [--varos V] [--utca V] [--tel V] [--fax V]"
+// Further fields of a new customer: "--Varos Pécs", "--varos Pécs" or "--VAROS Pécs".
+QStringList fieldFlags() {
+    QStringList out;
+    for (const FieldDef& f : findTable("vevo")->fields) {
+        if (f.name == "Vevokod" || f.name == "Vevonev")
+            continue;
+        out << f.name;
+        if (f.name.toLower() != f.name)
+            out << f.name.toLower();
+        if (f.name.toUpper() != f.name)
+            out << f.name.toUpper();
+    }
+    return out;
+}
+
 int add(Context& ctx, Customers& c, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 3)
         return Usage;
     QVariantHash values{{"Vevokod", p[1]}, {"Vevonev", p[2]}};
-    for (const QString& f : {"isz", "varos", "utca", "tel", "fax"})
+    for (const QString& f : fieldFlags())
         if (a.has(f))
-            values.insert(f, a.value(f));
+            values.insert(findTable("vevo")->canonicalField(f), a.value(f));
     const QString bad = Customers::invalidField(values);
     if (!bad.isEmpty())
-        return salesFail(ctx, QStringLiteral("\"%1\" nimmt nur Ziffern und Leerzeichen an.")
-                                  .arg(Customers::caption(bad)));
+        return salesFail(ctx,
+                         QStringLiteral("\"%1\" nimmt nur Ziffern und Leerzeichen an.").arg(Customers::caption(bad)));
     if (p[1].trimmed().isEmpty())
         return salesFail(ctx, QStringLiteral("Die Kundennummer fehlt."));
     if (!c.add(values))
@@ -74,12 +89,10 @@ int importFile(Context& ctx, Customers& c, const TDM& dm, const Args& a) {
     const Customers::ImportResult r = p.size() == 2 ? c.importFrom(p[1]) : c.importFromFolder(dm.folders());
     if (!r.ok)
         return salesFail(ctx);
-    return salesDone(ctx,
-                     QStringLiteral("%1 geändert, %2 neu, %3 ohne Nummer übersprungen")
-                         .arg(r.updated)
-                         .arg(r.added)
-                         .arg(r.skipped),
-                     {{"updated", r.updated}, {"added", r.added}, {"skipped", r.skipped}});
+    return salesDone(
+        ctx,
+        QStringLiteral("%1 geändert, %2 neu, %3 ohne Nummer übersprungen").arg(r.updated).arg(r.added).arg(r.skipped),
+        {{"updated", r.updated}, {"added", r.added}, {"skipped", r.skipped}});
 }
 
 int run(Context& ctx, const Args& a) {
@@ -107,11 +120,10 @@ int run(Context& ctx, const Args& a) {
 }
 
 Registrar customerCmd({"customer",
-                       "customer list [--search TEXT] | add CODE NAME [--isz V] [--varos V] [--utca V] [--tel V] "
-                       "[--fax V] | delete CODE | export FILE [--by-name] | import [FILE]   "
+                       "customer list [--search TEXT] | add CODE NAME [--Isz V] [--Varos V] [--Utca V] [--Tel V] "
+                       "[--Fax V] [--ORV V ...] | delete CODE | export FILE [--by-name] | import [FILE]   "
                        "(the customer table; import reads the sheet \"import\" of FILE, else text/vevo.xlsx or .xls)",
-                       {"search", "isz", "varos", "utca", "tel", "fax"},
-                       run});
+                       QStringList{"search"} + fieldFlags(), run});
 
 } // namespace
 

@@ -37,9 +37,10 @@ int run(Context& ctx, const Args& a) {
     if (p.isEmpty())
         return Usage;
     const QString sub = p.first();
-    static const QHash<QString, int> arity{{"list", 1},  {"set", 3},    {"new", 4},    {"delete", 2},
-                                           {"close", 1}, {"reset", 1},  {"export", 1}, {"import", 1}};
-    if (!arity.contains(sub) || p.size() != arity.value(sub))
+    static const QHash<QString, int> arity{{"list", 1},  {"set", 3},   {"new", 4},    {"delete", 2},
+                                           {"close", 1}, {"reset", 1}, {"export", 1}, {"import", 1}};
+    const bool exportTo = sub == "export" && p.size() == 2; // "discount export FILE"
+    if (!arity.contains(sub) || (p.size() != arity.value(sub) && !exportTo))
         return Usage;
     auto dm = openData(ctx);
     if (!dm)
@@ -85,7 +86,7 @@ int run(Context& ctx, const Args& a) {
         return salesDone(ctx, QStringLiteral("Alle Rabatte und Fixpreise auf 0 gesetzt"));
     }
     if (sub == "export") {
-        const QString path = DiscountGroups::exportPath(dm->folders());
+        const QString path = exportTo ? p[1] : DiscountGroups::exportPath(dm->folders());
         if (!g.exportWorkbook(path))
             return salesFail(ctx);
         return salesDone(ctx, QStringLiteral("Export: %1").arg(path), {{"file", path}});
@@ -97,8 +98,8 @@ int run(Context& ctx, const Args& a) {
 
 Registrar discountCmd({"discount",
                        "discount list [--all] [--by-alias] | set PG RAB | new PG NAME ALIAS | delete PG | close | "
-                       "reset | export | import   (discount groups; --all shows the mirror groups; close copies "
-                       "the discounts into the mirror groups; export writes text/rabat.xlsx; import reads "
+                       "reset | export [FILE] | import   (discount groups; --all shows the mirror groups; close copies "
+                       "the discounts into the mirror groups; export writes FILE or text/rabat.xlsx; import reads "
                        "text/krabat and writes text/erabat.xlsx)",
                        {},
                        run});

@@ -28,8 +28,16 @@ std::optional<int> orderNumber(const QString& text) {
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-int list(Context& ctx, SavedOrders& so, const Args& a) {
-    const auto customer = a.has("customer") ? std::optional<QString>(a.value("customer")) : std::nullopt;
+// The --customer filter by the customer's stored code ("123" names "00123").
+std::optional<QString> customerFilter(TDM& dm, Context& ctx, const Args& a) {
+    if (!a.has("customer"))
+        return std::nullopt;
+    const auto found = Customers(dm, ctx.prompter).find(a.value("customer"));
+    return found ? found->value("Vevokod").toString() : a.value("customer");
+}
+
+int list(Context& ctx, TDM& dm, SavedOrders& so, const Args& a) {
+    const auto customer = customerFilter(dm, ctx, a);
     QJsonArray arr;
     QStringList text{QStringLiteral("Kund.Nr.\tName\tAuf. Nr.\tDate\tZeilen")};
     for (const StoredOrder& o : so.headers(customer)) {
@@ -77,9 +85,11 @@ int save(Context& ctx, TDM& dm, SavedOrders& so, const Args& a) {
     std::optional<QString> customer;
     if (a.has("customer")) {
         Customers c(dm, ctx.prompter);
-        if (!c.byCode(a.value("customer")))
-            return salesFail(ctx, QStringLiteral("Kein Kunde mit der Nummer \"%1\".").arg(a.value("customer").trimmed()));
-        customer = a.value("customer");
+        const auto found = c.find(a.value("customer"));
+        if (!found)
+            return salesFail(ctx,
+                             QStringLiteral("Kein Kunde mit der Nummer \"%1\".").arg(a.value("customer").trimmed()));
+        customer = found->value("Vevokod").toString();
     }
     if (a.has("overwrite")) {
         const auto n = orderNumber(a.value("overwrite"));
@@ -101,8 +111,7 @@ int save(Context& ctx, TDM& dm, SavedOrders& so, const Args& a) {
     case S::New:
         return salesDone(ctx, QStringLiteral("Auftrag %1 gespeichert (%2 Zeilen)").arg(r.rszam).arg(r.lines), extra);
     case S::Overwritten:
-        return salesDone(ctx, QStringLiteral("Auftrag %1 überschrieben (%2 Zeilen)").arg(r.rszam).arg(r.lines),
-                         extra);
+        return salesDone(ctx, QStringLiteral("Auftrag %1 überschrieben (%2 Zeilen)").arg(r.rszam).arg(r.lines), extra);
     case S::Empty:
         return salesDone(ctx, QStringLiteral("Die Auftragsliste ist leer: nichts gespeichert."), extra);
     case S::Declined:
@@ -117,8 +126,8 @@ int run(Context& ctx, const Args& a) {
     if (p.isEmpty())
         return Usage;
     const QString sub = p.first();
-    static const QHash<QString, int> arity{{"save", 1}, {"list", 1}, {"open", 2}, {"show", 2}, {"delete", 2},
-                                           {"export", 2}};
+    static const QHash<QString, int> arity{{"save", 1}, {"list", 1},   {"open", 2},
+                                           {"show", 2}, {"delete", 2}, {"export", 2}};
     if (!arity.contains(sub) || p.size() != arity.value(sub))
         return Usage;
     std::optional<int> n;
@@ -132,14 +141,13 @@ int run(Context& ctx, const Args& a) {
         return salesFail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
     SavedOrders so(*dm, ctx.prompter);
     if (sub == "list")
-        return list(ctx, so, a);
+        return list(ctx, *dm, so, a);
     if (sub == "show")
         return show(ctx, so, *n);
     if (sub == "save")
         return save(ctx, *dm, so, a);
     if (sub == "export") {
-        const auto customer = a.has("customer") ? std::optional<QString>(a.value("customer")) : std::nullopt;
-        const QList<StoredOrder> orders = so.headers(customer);
+        const QList<StoredOrder> orders = so.headers(customerFilter(*dm, ctx, a));
         if (!so.exportTo(p[1], orders))
             return salesFail(ctx);
         return salesDone(ctx, QStringLiteral("Export: %1").arg(p[1]), {{"file", p[1]}, {"orders", int(orders.size())}});

@@ -104,7 +104,9 @@ InitResult createProgramRoot(const QString& root, bool demo, int extraArticles) 
             if (!labj.exists() && labj.open(QIODevice::WriteOnly))
                 labj.write("Vielen Dank für Ihre Bestellung!\n");
         } else if (extraArticles > 0) {
+            Store::Transaction tx(*store);
             addArticles(*store, extraArticles);
+            tx.commit();
         }
     } catch (const StoreError& e) {
         r.error = e.message();

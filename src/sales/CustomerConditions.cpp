@@ -100,7 +100,8 @@ std::optional<QList<FixedPrice>> readFixedPrices(const QString& path, QString* p
             return std::nullopt;
         }
         if (bsnr.size() > 24) {
-            *problem = QStringLiteral("Zeile %1: die Bestellnummer \"%2\" ist länger als 24 Zeichen.").arg(r + 1).arg(bsnr);
+            *problem =
+                QStringLiteral("Zeile %1: die Bestellnummer \"%2\" ist länger als 24 Zeichen.").arg(r + 1).arg(bsnr);
             return std::nullopt;
         }
         out.append({bsnr, *price});
@@ -169,10 +170,9 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
         if (!discounts)
             m_prompter.message(kPathMessage, Prompter::Kind::Error);
     } else {
-        m_prompter.message(QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2")
-                               .arg(*number)
-                               .arg(name),
-                           Prompter::Kind::Warning);
+        m_prompter.message(
+            QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2").arg(*number).arg(name),
+            Prompter::Kind::Warning);
     }
 
     std::optional<QList<FixedPrice>> fixed;
@@ -187,8 +187,9 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
     Store& s = m_dm.store();
     try {
         Store::Transaction tx(s);
-        zeroConditions(s);
         SQLite::Database& db = s.db();
+        db.exec("UPDATE \"rabat\" SET \"Rab\" = 0 WHERE \"Rab\" <> 0");
+        db.exec("DELETE FROM \"k005\"");
         if (discounts) {
             SQLite::Statement upd(db, "UPDATE \"rabat\" SET \"Rab\" = ? WHERE \"PG\" = ?");
             for (const GroupDiscount& d : *discounts)
@@ -202,16 +203,17 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
                 }
             result.discountWorkbook = true;
         }
+        // The prices by order number; the last price of a number wins, as when
+        // the rows are transferred one by one.
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS \"fixprice\" (\"bsnr\" TEXT PRIMARY KEY, \"price\" REAL)");
+        db.exec("DELETE FROM \"fixprice\"");
         if (fixed) {
             Store::BulkInserter ins(s, QStringLiteral("k005"), {QStringLiteral("BSNR"), QStringLiteral("K005")});
-            // The last price of an order number wins, as when the rows are transferred one by one.
             QHash<QString, double> byNumber;
             for (const FixedPrice& f : *fixed) {
                 ins.insert({f.bsnr, f.price});
                 byNumber.insert(f.bsnr, f.price);
             }
-            db.exec("CREATE TEMP TABLE IF NOT EXISTS \"fixprice\" (\"bsnr\" TEXT PRIMARY KEY, \"price\" REAL)");
-            db.exec("DELETE FROM \"fixprice\"");
             SQLite::Statement tmp(db, "INSERT INTO \"fixprice\" (\"bsnr\", \"price\") VALUES (?, ?)");
             for (auto it = byNumber.begin(); it != byNumber.end(); ++it) {
                 tmp.bind(1, it.key().toStdString());
@@ -219,19 +221,19 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
                 tmp.exec();
                 tmp.reset();
             }
-            // By the order number first, then by the carton number, which wins.
-            result.articles += db.exec(
-                "UPDATE \"arlista\" SET \"Fpreis\" = (SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = "
-                "\"arlista\".\"BSNR\") WHERE \"BSNR\" IN (SELECT \"bsnr\" FROM \"fixprice\")");
-            result.articles += db.exec(
-                "UPDATE \"arlista\" SET \"Fpreis\" = (SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = "
-                "\"arlista\".\"BSNR2\") WHERE \"BSNR2\" IN (SELECT \"bsnr\" FROM \"fixprice\")");
-            db.exec("DELETE FROM \"fixprice\"");
             result.fixedPrices = int(fixed->size());
             result.fixedWorkbook = true;
-            s.touch("arlista");
-            s.touch("k005");
         }
+        // One pass over the catalogue: every other fixed price goes back to 0;
+        // a price found by the carton number wins over one by the order number.
+        result.articles = db.exec("UPDATE \"arlista\" SET \"Fpreis\" = COALESCE("
+                                  "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR2\"), "
+                                  "(SELECT \"price\" FROM \"fixprice\" WHERE \"bsnr\" = \"arlista\".\"BSNR\"), 0) "
+                                  "WHERE \"Fpreis\" <> 0 OR \"BSNR\" IN (SELECT \"bsnr\" FROM \"fixprice\") "
+                                  "OR \"BSNR2\" IN (SELECT \"bsnr\" FROM \"fixprice\")");
+        db.exec("DELETE FROM \"fixprice\"");
+        s.touch("arlista");
+        s.touch("k005");
         s.touch("rabat");
         tx.commit();
     } catch (const std::exception& e) {

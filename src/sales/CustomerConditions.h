@@ -45,9 +45,9 @@ public:
     struct LoadResult {
         bool discountWorkbook = false; // read and applied
         bool fixedWorkbook = false;
-        int groups = 0;       // groups (with mirrors) that got a discount
-        int fixedPrices = 0;  // K005 rows
-        int articles = 0;     // catalogue articles with a fixed price
+        int groups = 0;      // groups (with mirrors) that got a discount
+        int fixedPrices = 0; // K005 rows
+        int articles = 0;    // catalogue articles whose fixed price was set or cleared
     };
     // "Einlesen" for a customer code and name. Refused (nothing changed) when
     // the code is not a whole number. A workbook that is missing or cannot be

@@ -95,6 +95,22 @@ std::optional<Row> Customers::byCode(const QString& code) const {
     return m_dm.store().findFirst(kTable, QStringLiteral("Vevokod"), code.trimmed());
 }
 
+std::optional<Row> Customers::find(const QString& code) const {
+    if (auto r = byCode(code))
+        return r;
+    const auto n = wholeNumberCode(code);
+    if (!n)
+        return std::nullopt;
+    std::optional<Row> found;
+    for (const Row& r : list(Order::Code))
+        if (wholeNumberCode(r.value("Vevokod").toString()) == n) {
+            if (found)
+                return std::nullopt; // two codes of one value: not a choice to make here
+            found = r;
+        }
+    return found;
+}
+
 QString Customers::nameOf(const QString& code) const {
     const auto r = byCode(code);
     return r ? r->value(QStringLiteral("Vevonev")).toString() : QString();
@@ -105,9 +121,9 @@ QStringList Customers::editFields() {
 }
 
 QString Customers::caption(const QString& field) {
-    static const QHash<QString, QString> c{{"vevokod", "Kunde Nr."}, {"vevonev", "Name"},  {"isz", "Postfach"},
-                                           {"varos", "Stadt"},       {"utca", "Straße"},   {"tel", "Telefon"},
-                                           {"fax", "Fax"}};
+    static const QHash<QString, QString> c{
+        {"vevokod", "Kunde Nr."}, {"vevonev", "Name"}, {"isz", "Postfach"}, {"varos", "Stadt"},
+        {"utca", "Straße"},       {"tel", "Telefon"},  {"fax", "Fax"}};
     return c.value(field.toLower());
 }
 

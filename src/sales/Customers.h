@@ -29,6 +29,8 @@ public:
     // Customers whose code or name starts with or contains the text (case-blind), in code order.
     QList<Row> search(const QString& text) const;
     std::optional<Row> byCode(const QString& code) const;
+    // By code, else the one customer whose code has the same whole-number value ("123" finds "00123").
+    std::optional<Row> find(const QString& code) const;
     QString nameOf(const QString& code) const;
 
     // Fields and their captions in the window, in entry order.

@@ -242,8 +242,7 @@ bool DiscountGroups::importDiscounts(const ProgramFolders& folders) {
     QString error;
     auto book = readWorkbook(krabat, &error);
     if (!book || book->sheets.isEmpty()) {
-        m_prompter.message(error.isEmpty() ? QStringLiteral("Krabat.xls nem létezik!") : error,
-                           Prompter::Kind::Error);
+        m_prompter.message(error.isEmpty() ? QStringLiteral("Krabat.xls nem létezik!") : error, Prompter::Kind::Error);
         return false;
     }
     Sheet& sheet = book->sheets.first();

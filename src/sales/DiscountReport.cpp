@@ -23,7 +23,9 @@ ReportDefinition buildDiscountReport() {
     header.hLine(0, 7, body);
 
     ReportBand& detail = def.addDetail(5.5);
-    detail.field(0, 0, 35, 5, QStringLiteral("alias")).named(QStringLiteral("QRDBText1")).masked(QStringLiteral("##00"));
+    detail.field(0, 0, 35, 5, QStringLiteral("alias"))
+        .named(QStringLiteral("QRDBText1"))
+        .masked(QStringLiteral("##00"));
     detail.field(38, 0, 90, 5, QStringLiteral("Neve")).named(QStringLiteral("QRDBText2")).clipped();
     detail.field(130, 0, 35, 5, QStringLiteral("Rab"))
         .named(QStringLiteral("QRDBText3"))
@@ -37,7 +39,8 @@ ReportDefinition buildDiscountReport() {
 }
 
 TableDataSource discountReportData(Store& store) {
-    TableDataSource data({QStringLiteral("PG"), QStringLiteral("alias"), QStringLiteral("Neve"), QStringLiteral("Rab")});
+    TableDataSource data(
+        {QStringLiteral("PG"), QStringLiteral("alias"), QStringLiteral("Neve"), QStringLiteral("Rab")});
     for (const Row& r : store.select(QStringLiteral("rabat"), QStringLiteral("\"PG\" > 0 AND \"Rab\" <> 0"), {},
                                      {QStringLiteral("PG")}))
         data.addRow({r.value("PG"), r.value("alias"), r.value("Neve"), r.value("Rab")});

@@ -130,26 +130,34 @@ SavedOrders::SaveResult SavedOrders::save(const std::optional<QString>& customer
 SavedOrders::OpenResult SavedOrders::matchLines(int rszam) {
     OpenResult result;
     Store& s = m_dm.store();
-    // The catalogue's numbers by their shortened form, the first in catalogue order winning.
-    QSet<QString> numbers;
-    QHash<QString, QString> byShort;
-    {
-        SQLite::Statement q(s.db(), "SELECT \"BSNR\" FROM \"arlista\" WHERE \"BSNR\" IS NOT NULL ORDER BY \"BSNR\"");
-        while (q.executeStep()) {
-            const QString b = QString::fromUtf8(q.getColumn(0).getText());
-            numbers.insert(b);
-            const QString sh = shortenedOrderNumber(b);
-            if (!byShort.contains(sh))
-                byShort.insert(sh, b);
+    // Catalogue numbers from the shortened number on, in catalogue order: the
+    // first whose own shortened number equals it is the match.
+    SQLite::Statement candidates(s.db(), "SELECT \"BSNR\" FROM \"arlista\" WHERE \"BSNR\" >= ? AND \"BSNR\" < ? "
+                                         "ORDER BY \"BSNR\"");
+    SQLite::Statement exact(s.db(), "SELECT 1 FROM \"arlista\" WHERE \"BSNR\" = ?");
+    auto match = [&](const QString& bsnr) -> QString {
+        if (bsnr.size() <= 7) { // a short number is matched only to exactly itself
+            exact.reset();
+            exact.bind(1, bsnr.toStdString());
+            return exact.executeStep() ? bsnr : QString();
         }
-    }
+        const QString sh = shortenedOrderNumber(bsnr);
+        const std::string from = sh.toStdString();
+        candidates.reset();
+        candidates.bind(1, from);
+        candidates.bind(2, from + '\xff');
+        while (candidates.executeStep()) {
+            const QString b = QString::fromUtf8(candidates.getColumn(0).getText());
+            if (shortenedOrderNumber(b) == sh)
+                return b;
+        }
+        return {};
+    };
     Store::Transaction tx(s);
     SQLite::Statement upd(s.db(), "UPDATE \"rendeles\" SET \"BSNR\" = ? WHERE rowid = ?");
     for (const Row& line : lines(rszam)) {
         const QString bsnr = line.value("BSNR").toString();
-        const QString sh = shortenedOrderNumber(bsnr);
-        // A short number is matched only to exactly itself.
-        const QString found = bsnr.size() > 7 ? byShort.value(sh) : (numbers.contains(bsnr) ? bsnr : QString());
+        const QString found = match(bsnr);
         if (!found.isEmpty()) {
             if (found != bsnr) {
                 upd.bind(1, found.toStdString());
@@ -160,7 +168,7 @@ SavedOrders::OpenResult SavedOrders::matchLines(int rszam) {
             }
             continue;
         }
-        m_prompter.message(QStringLiteral("Cikkszám hibás: ") + sh, Prompter::Kind::Warning);
+        m_prompter.message(QStringLiteral("Cikkszám hibás: ") + shortenedOrderNumber(bsnr), Prompter::Kind::Warning);
         if (m_prompter.askYesNo(QStringLiteral("Biztosan törölni akarja?"))) {
             s.remove(kLines, line.rowid);
             ++result.removed;

@@ -87,8 +87,7 @@ public:
     static QString exportHeading();
     static QString exportPath(const ProgramFolders& folders); // text/Rendeles_db_exp.csv
     bool exportTo(const QString& path, const QList<StoredOrder>& orders);
-    bool exportAndShow(const ProgramFolders& folders, const QList<StoredOrder>& orders,
-                       const FilePresenter& presenter);
+    bool exportAndShow(const ProgramFolders& folders, const QList<StoredOrder>& orders, const FilePresenter& presenter);
 
 private:
     int copyOrderList(int rszam);

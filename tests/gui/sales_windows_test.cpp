@@ -11,9 +11,10 @@
 #include "support/GuiApplication.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,7 +117,8 @@ TEST_F(SalesWindows, DiscountWindowEditsGroupsAndCopiesMirrorsOnClose) {
     EXPECT_FALSE(w.BtnFixed->isEnabled()) << "no fixed-price window attached";
 
     const int row = w.model()->find("PG", 5);
-    ASSERT_TRUE(w.model()->setData(w.model()->index(row, 3), "12,5") || w.model()->setData(w.model()->index(row, 3), "12.5"));
+    ASSERT_TRUE(w.model()->setData(w.model()->index(row, 3), "12,5") ||
+                w.model()->setData(w.model()->index(row, 3), "12.5"));
     EXPECT_EQ(rab(5), 12.5);
     EXPECT_TRUE(w.LName->text().isEmpty());
 
@@ -172,6 +174,35 @@ TEST_F(SalesWindows, DiscountWindowLoadsTheChosenCustomersConditions) {
     QTest::keyClick(w.ESurcharge, Qt::Key_Return);
     EXPECT_EQ(dm->tarolo().value("Grupp5").toDouble(), 7.0);
     EXPECT_TRUE(w.ESurcharge->isReadOnly());
+}
+
+TEST_F(SalesWindows, DiscountWindowSavesForACustomerSortsAndResets) {
+    group(3, 1.5, "Z");
+    group(4, 0.5, "A");
+    article("P", {}, 9);
+    CustomerConditions conditions(*dm, prompter);
+    TFrmrabat w(*dm, prompter, conditions, presenter);
+    w.pickCustomer = [] { return std::optional<Tfrmrvevok::Pick>({"120", "Kovács Ablak"}); };
+    showActive(&w);
+
+    QTest::mouseClick(w.BtnSort, Qt::LeftButton);
+    EXPECT_FALSE(w.codeOrder());
+    EXPECT_EQ(w.model()->rowAt(0)->value("PG").toInt(), 4) << "alias order";
+    QTest::mouseClick(w.BtnSort, Qt::LeftButton);
+    EXPECT_EQ(w.model()->rowAt(0)->value("PG").toInt(), 3);
+
+    w.ActSave->trigger();
+    EXPECT_EQ(prompter.messages().last(), "Az mentés sikeresen befejeződött!");
+    EXPECT_TRUE(QFile::exists(root("rabat/120.xlsx")));
+
+    QTest::mouseClick(w.BtnStandard, Qt::LeftButton);
+    EXPECT_EQ(rab(3), 0);
+    EXPECT_EQ(fpreis("P"), 0);
+    EXPECT_EQ(w.model()->index(0, 3).data().toString().trimmed(), QLocale().toString(0.0, 'f', 2));
+
+    QTest::mouseClick(w.BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(rab(3), 1.5);
+    EXPECT_EQ(rab(4), 0) << "0.5 rounds to 0 and was not saved";
 }
 
 TEST_F(SalesWindows, SaveDialogAndOpenWindowRoundTrip) {

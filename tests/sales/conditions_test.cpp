@@ -94,7 +94,8 @@ TEST_F(ConditionsTest, LoadingSetsDiscountsMirrorsAndFixedPrices) {
     article("B", "", 0);
     article("C", "B", 0);
     article("D", "", 5);
-    workbook(rabatFile("123.xlsx"), "rabat", {{"PG", "Neve", "rab", "alias"}, {1.0, "Egy", 4.0, "A"}, {2.0, "", 2.5, ""}});
+    workbook(rabatFile("123.xlsx"), "rabat",
+             {{"PG", "Neve", "rab", "alias"}, {1.0, "Egy", 4.0, "A"}, {2.0, "", 2.5, ""}});
     workbook(rabatFile("123f.xlsx"), "Fix",
              {{"BSNR", "Preis"}, {"1234567890", 1.25}, {"B", QVariant()}, {"CARTON1", 0.75}, {"", 9.0}, {"D", 4.0}});
     const auto r = c->load("00123", "Száz Huszonhárom");
@@ -131,13 +132,19 @@ TEST_F(ConditionsTest, MissingOrDamagedWorkbooksLeaveTheirPartAtZero) {
          QStringList{"Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n9 Kilenc",
                      "Kilenc Die Kunde hat keinen Fis-Preis festgelegt!", "Konditionnen sind fertig!"}},
         {"fixed prices only",
-         [&] { workbook(rabatFile("9f.xlsx"), "Fix", {{"BSNR", "Preis"}, {"B", 2.0}}); }, 0, 0, 2,
+         [&] {
+             workbook(rabatFile("9f.xlsx"), "Fix", {{"BSNR", "Preis"}, {"B", 2.0}});
+         },
+         0, 0, 2,
          QStringList{"Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n9 Kilenc",
                      "Konditionnen sind fertig!"}},
         {"discount sheet missing",
-         [&] { workbook(rabatFile("9.xlsx"), "Munka1", {{"PG", "rab"}, {1.0, 10.0}}); }, 0, 0, 0,
-         QStringList{"Kérem ellenőrizze a file elérési útvonalát!!", "Kilenc Die Kunde hat keinen Fis-Preis festgelegt!",
-                     "Konditionnen sind fertig!"}},
+         [&] {
+             workbook(rabatFile("9.xlsx"), "Munka1", {{"PG", "rab"}, {1.0, 10.0}});
+         },
+         0, 0, 0,
+         QStringList{"Kérem ellenőrizze a file elérési útvonalát!!",
+                     "Kilenc Die Kunde hat keinen Fis-Preis festgelegt!", "Konditionnen sind fertig!"}},
         {"text where a discount belongs",
          [&] {
              workbook(rabatFile("9.xlsx"), "rabat", {{"PG", "rab"}, {1.0, 10.0}, {2.0, "tíz"}});

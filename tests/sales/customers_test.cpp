@@ -51,9 +51,9 @@ TEST_F(CustomersTest, EntryRulesOfTheFields) {
         QChar key;
         bool accepted;
     } cases[] = {
-        {"Vevokod", u'7', true}, {"Vevokod", u' ', true}, {"Vevokod", u'a', false}, {"Tel", u'x', false},
-        {"Tel", u'-', false},    {"Fax", u'0', true},     {"Isz", u'B', false},     {"Vevonev", u'x', true},
-        {"Utca", u'.', true},
+        {"Vevokod", u'7', true}, {"Vevokod", u' ', true}, {"Vevokod", u'a', false},
+        {"Tel", u'x', false},    {"Tel", u'-', false},    {"Fax", u'0', true},
+        {"Isz", u'B', false},    {"Vevonev", u'x', true}, {"Utca", u'.', true},
     };
     for (const Case& k : cases)
         EXPECT_EQ(Customers::acceptsKey(k.field, k.key), k.accepted) << k.field << " " << int(k.key.unicode());
@@ -128,7 +128,9 @@ TEST_F(CustomersTest, ImportFailuresChangeNothing) {
     } cases[] = {
         {"missing", [] {}, "Vevo.xls fehlen!"},
         {"no sheet import",
-         [&] { workbook(root("text/vevo.xlsx"), "Munka1", {{"vevokod", "vevonev"}, {"1", "Más"}}); },
+         [&] {
+             workbook(root("text/vevo.xlsx"), "Munka1", {{"vevokod", "vevonev"}, {"1", "Más"}});
+         },
          "Fehler!! vevo.xls fehlen. "},
         {"damaged",
          [&] {
@@ -164,6 +166,28 @@ TEST_F(CustomersTest, ImportReadsTheLegacyWorkbookWhenNoNewOneExists) {
     EXPECT_EQ(Customers::importWorkbook(folders()), root("text/vevo.xls"));
     EXPECT_FALSE(c->importFromFolder(folders()).ok);
     EXPECT_TRUE(prompter.messages().first().startsWith("Fehler!! vevo.xls fehlen. "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomersTest, FindByCodeOrItsWholeNumberValue) {
+    customer("00123", "Száz");
+    customer("7", "Hét");
+    customer("007", "Hét megint");
+    customer("AB1", "Betűs");
+    struct Case {
+        const char* typed;
+        const char* found; // empty: none
+    } cases[] = {
+        {"00123", "00123"}, {"123", "00123"}, {" 0123 ", "00123"}, {"007", "007"},
+        {"7", "7"},         {"07", ""},       {"AB1", "AB1"},      {"999", ""},
+    };
+    for (const Case& k : cases) {
+        const auto r = c->find(k.typed);
+        EXPECT_EQ(r ? r->value("Vevokod").toString() : QString(), QString::fromLatin1(k.found)) << k.typed;
+    }
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(DiscountsTest, ClosingCopiesDiscountsIntoMirrorGroups) {
 }
 
 TEST_F(DiscountsTest, DisplayFilterAndAliasOrder) {
-    const std::pair<int, const char*> groups[] = {{0, "G"}, {1, "F"}, {199, "E"}, {200, "D"},
+    const std::pair<int, const char*> groups[] = {{0, "G"},   {1, "F"},   {199, "E"}, {200, "D"},
                                                   {900, "C"}, {901, "B"}, {-3, "A"}};
     for (auto [pg, alias] : groups)
         group(pg, 0, alias);

@@ -15,8 +15,8 @@ class SalesRowModel : public QAbstractTableModel {
 public:
     struct Column {
         QString title;
-        QString field;                                           // stored field, or empty
-        std::function<QVariant(const Row&)> value = {};          // computed value instead of the field
+        QString field;                                             // stored field, or empty
+        std::function<QVariant(const Row&)> value = {};            // computed value instead of the field
         std::function<bool(const Row&, const QVariant&)> set = {}; // in-place edit
         bool rightAligned = false;
         QString mask = {}; // display mask of numbers

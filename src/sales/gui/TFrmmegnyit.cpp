@@ -37,16 +37,15 @@ TFrmmegnyit::TFrmmegnyit(TDM& dm, Prompter& prompter, SavedOrders& orders, Custo
     top->addWidget(ChkFilter);
     root->addLayout(top);
 
-    m_model = new SalesRowModel({{QStringLiteral("Kund.Nr."), QStringLiteral("Vevokod")},
-                                 {QStringLiteral("Name"), QStringLiteral("nev")},
-                                 {QStringLiteral("Auf. Nr."), QStringLiteral("Rszam"), {}, {}, true},
-                                 {QStringLiteral("Date"), {},
-                                  [](const Row& r) {
-                                      return QVariant(QLocale().toString(r.value("Datum").toDate(),
-                                                                         QLocale::ShortFormat));
-                                  }},
-                                 {QString(), QStringLiteral("none")}},
-                                this);
+    m_model = new SalesRowModel(
+        {{QStringLiteral("Kund.Nr."), QStringLiteral("Vevokod")},
+         {QStringLiteral("Name"), QStringLiteral("nev")},
+         {QStringLiteral("Auf. Nr."), QStringLiteral("Rszam"), {}, {}, true},
+         {QStringLiteral("Date"),
+          {},
+          [](const Row& r) { return QVariant(QLocale().toString(r.value("Datum").toDate(), QLocale::ShortFormat)); }},
+         {QString(), QStringLiteral("none")}},
+        this);
     DBGrid = new QTableView(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid->setModel(m_model);
@@ -98,8 +97,7 @@ TFrmmegnyit::TFrmmegnyit(TDM& dm, Prompter& prompter, SavedOrders& orders, Custo
         const int n = m_model->rowCount();
         if (n == 0)
             return;
-        DBGrid->selectRow(absolute ? (delta < 0 ? 0 : n - 1)
-                                   : qBound(0, DBGrid->currentIndex().row() + delta, n - 1));
+        DBGrid->selectRow(absolute ? (delta < 0 ? 0 : n - 1) : qBound(0, DBGrid->currentIndex().row() + delta, n - 1));
     };
     connect(NavFirst, &QToolButton::clicked, this, [move] { move(-1, true); });
     connect(NavPrior, &QToolButton::clicked, this, [move] { move(-1, false); });

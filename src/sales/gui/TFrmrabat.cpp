@@ -80,22 +80,25 @@ TFrmrabat::TFrmrabat(TDM& dm, Prompter& prompter, CustomerConditions& conditions
     root->addLayout(head);
 
     auto* body = new QHBoxLayout;
-    m_model = new SalesRowModel(
-        {{QStringLiteral("Waren Gruppe"), QStringLiteral("PG"), {}, {}, true},
-         {QStringLiteral("WG Alias"), QStringLiteral("alias")},
-         {QStringLiteral("Bezeichnung"), QStringLiteral("Neve")},
-         {QStringLiteral("Rabatt"), QStringLiteral("Rab"), {},
-          [this](const Row& r, const QVariant& v) {
-              const auto d = parsePercent(v.toString());
-              if (!d) {
-                  m_prompter.message(QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(v.toString()),
-                                     Prompter::Kind::Warning);
-                  return false;
-              }
-              return m_groups.setDiscount(r.value("PG").toInt(), *d);
-          },
-          true, QStringLiteral("## ##0.00")}},
-        this);
+    m_model = new SalesRowModel({{QStringLiteral("Waren Gruppe"), QStringLiteral("PG"), {}, {}, true},
+                                 {QStringLiteral("WG Alias"), QStringLiteral("alias")},
+                                 {QStringLiteral("Bezeichnung"), QStringLiteral("Neve")},
+                                 {QStringLiteral("Rabatt"),
+                                  QStringLiteral("Rab"),
+                                  {},
+                                  [this](const Row& r, const QVariant& v) {
+                                      const auto d = parsePercent(v.toString());
+                                      if (!d) {
+                                          m_prompter.message(
+                                              QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(v.toString()),
+                                              Prompter::Kind::Warning);
+                                          return false;
+                                      }
+                                      return m_groups.setDiscount(r.value("PG").toInt(), *d);
+                                  },
+                                  true,
+                                  QStringLiteral("## ##0.00")}},
+                                this);
     // A saved change of a group clears the name label; the stored name stays.
     m_model->afterEdit = [this](int) { LName->clear(); };
     DBGrid = grid(this, m_model, QStringLiteral("DBGrid1"));
@@ -164,18 +167,25 @@ TFrmrabat::TFrmrabat(TDM& dm, Prompter& prompter, CustomerConditions& conditions
         EntryKeys::install(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { percentLeft(e); });
     }
-    pf->addRow(QStringLiteral("Zuschlag  (MTZ)"), ESurcharge);
-    pf->addRow(QStringLiteral("Extra Rabatt:"), EExtra);
+    auto percent = [customerBox](QLineEdit* e) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(e);
+        row->addWidget(new QLabel(QStringLiteral("%"), customerBox));
+        return row;
+    };
+    pf->addRow(QStringLiteral("Zuschlag  (MTZ)"), percent(ESurcharge));
+    pf->addRow(QStringLiteral("Extra Rabatt:"), percent(EExtra));
     cb->addLayout(pf);
-    m_fixed = new SalesRowModel(
-        {{QStringLiteral("BSNR"), QStringLiteral("BSNR")},
-         {QStringLiteral("Bezeichnung"), {},
-          [this](const Row& r) {
-              return m_dm.lookupByKey(QStringLiteral("Tblarlista"), QStringLiteral("BSNR"), r.value("BSNR"),
-                                      QStringLiteral("Nemet"));
-          }},
-         {QStringLiteral("Preis"), QStringLiteral("K005"), {}, {}, true, QStringLiteral("0.00")}},
-        this);
+    m_fixed =
+        new SalesRowModel({{QStringLiteral("BSNR"), QStringLiteral("BSNR")},
+                           {QStringLiteral("Bezeichnung"),
+                            {},
+                            [this](const Row& r) {
+                                return m_dm.lookupByKey(QStringLiteral("Tblarlista"), QStringLiteral("BSNR"),
+                                                        r.value("BSNR"), QStringLiteral("Nemet"));
+                            }},
+                           {QStringLiteral("Preis"), QStringLiteral("K005"), {}, {}, true, QStringLiteral("0.00")}},
+                          this);
     FixedGrid = grid(customerBox, m_fixed, QStringLiteral("DBGridK005"));
     FixedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cb->addWidget(FixedGrid, 1);
@@ -337,7 +347,8 @@ void TFrmrabat::percentLeft(QLineEdit* field) {
         return;
     const auto v = parsePercent(field->text());
     if (!v) {
-        m_prompter.message(QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(field->text()), Prompter::Kind::Warning);
+        m_prompter.message(QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(field->text()),
+                           Prompter::Kind::Warning);
         showPercents();
         return;
     }

@@ -35,7 +35,7 @@ public:
     std::function<std::optional<Tfrmrvevok::Pick>()> pickCustomer;
 
     // ---- controls ----
-    QLabel* LName = nullptr; // the loaded customer's name
+    QLabel* LName = nullptr;        // the loaded customer's name
     QPushButton* BtnSort = nullptr; // "Sortierung"
     QTableView* DBGrid = nullptr;
     QPushButton* BtnOK = nullptr;

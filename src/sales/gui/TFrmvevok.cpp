@@ -111,9 +111,8 @@ TFrmvevok::TFrmvevok(TDM& dm, Prompter& prompter, FilePresenter presenter, QWidg
                 if ((m_dirty || m_inserting) && !post()) {
                     // The entry stays on screen until it is stored or cancelled.
                     m_syncing = true;
-                    DBGrid->selectionModel()->setCurrentIndex(m_model->index(m_shownRow, 0),
-                                                              QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
+                    DBGrid->selectionModel()->setCurrentIndex(
+                        m_model->index(m_shownRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                     m_syncing = false;
                     return;
                 }

@@ -30,8 +30,8 @@ public:
     QTableView* DBGrid = nullptr;
     QLineEdit* SearchCode = nullptr; // "Suchen": "Kunde Nr."
     QLineEdit* SearchName = nullptr; // "Suchen": "Name"
-    QToolButton *NavFirst = nullptr, *NavPrior = nullptr, *NavNext = nullptr, *NavLast = nullptr,
-                *NavEdit = nullptr, *NavPost = nullptr, *NavCancel = nullptr;
+    QToolButton *NavFirst = nullptr, *NavPrior = nullptr, *NavNext = nullptr, *NavLast = nullptr, *NavEdit = nullptr,
+                *NavPost = nullptr, *NavCancel = nullptr;
     QPushButton* BtnNew = nullptr;    // "&Neu Kund."
     QPushButton* BtnDelete = nullptr; // "&Lösch."
     QPushButton* BtnExport = nullptr; // "Excel exp"
@@ -46,7 +46,7 @@ public:
 
     // ---- events ----
     void reload(const QString& selectCode = {});
-    bool post();   // stores the pending entry; false (after the message) when refused
+    bool post(); // stores the pending entry; false (after the message) when refused
     void cancelEntry();
     void newClick();
     void deleteClick();
@@ -58,7 +58,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void reject() override;
+
+public:
+    void reject() override; // a pending entry is stored first
 
 private:
     void selectRow(int row);

@@ -93,7 +93,8 @@ bool Tfrmrvevok::eventFilter(QObject* watched, QEvent* e) {
 
 void Tfrmrvevok::done(int r) {
     if (const Row* row = m_model->rowAt(DBGrid->currentIndex().row()))
-        m_chosen = Pick{row->value(QStringLiteral("Vevokod")).toString(), row->value(QStringLiteral("Vevonev")).toString()};
+        m_chosen =
+            Pick{row->value(QStringLiteral("Vevokod")).toString(), row->value(QStringLiteral("Vevonev")).toString()};
     else
         m_chosen.reset();
     m_byName = false; // back to the primary order

@@ -11,7 +11,7 @@ namespace {
 
 using hvtest::CliRun;
 
-struct CliSales : ::testing::Test {
+struct CliArticles : ::testing::Test {
     hvtest::TempConfig config;
 
     CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
@@ -30,7 +30,7 @@ struct CliSales : ::testing::Test {
 
 } // namespace
 
-TEST_F(CliSales, ManualListAddAndCopy) {
+TEST_F(CliArticles, ManualListAddAndCopy) {
     ASSERT_EQ(cli({"manual", "clear"}).code, 0);
     ASSERT_EQ(cli({"order", "clear", "--partial"}).code, 0);
     const CliRun bad = cli({"manual", "add", "NOSUCH1", "2"});
@@ -49,7 +49,7 @@ TEST_F(CliSales, ManualListAddAndCopy) {
     EXPECT_EQ(cli({"manual", "copy", "--unit", "gallon"}).code, 2);
 }
 
-TEST_F(CliSales, ManualWorkbookImportAndPieceConversion) {
+TEST_F(CliArticles, ManualWorkbookImportAndPieceConversion) {
     // 2100001 and SK00001P as the demo catalogue has them: pack 1, carton 1 and pack 1, carton 50.
     const QString book = config.file("liste.xlsx");
     hv::WorkbookWriter w(book);
@@ -72,7 +72,7 @@ TEST_F(CliSales, ManualWorkbookImportAndPieceConversion) {
     EXPECT_FALSE(partial.contains("2100001")) << "pack 1 = carton 1 and no carton number: not copied";
 }
 
-TEST_F(CliSales, SearchByEachField) {
+TEST_F(CliArticles, SearchByEachField) {
     struct Case {
         QStringList args;
         const char* match;
@@ -93,7 +93,7 @@ TEST_F(CliSales, SearchByEachField) {
     EXPECT_EQ(cli({"search", "x", "--by", "colour"}).code, 2);
 }
 
-TEST_F(CliSales, SelectionValuesNeverChangeTheQuery) {
+TEST_F(CliArticles, SelectionValuesNeverChangeTheQuery) {
     const CliRun all = cli({"select", "--json"});
     ASSERT_EQ(all.code, 0) << all.err.toStdString();
     const int total = all.json().value("count").toInt();
@@ -115,7 +115,7 @@ TEST_F(CliSales, SelectionValuesNeverChangeTheQuery) {
     EXPECT_EQ(cli({"select", "--where", "bsnr", "=="}).code, 2);
 }
 
-TEST_F(CliSales, SelectionPrintFillsThePartialSummary) {
+TEST_F(CliArticles, SelectionPrintFillsThePartialSummary) {
     const QString pdf = config.file("selection.pdf");
     const CliRun r = cli({"select", "--where", "bsnr", "like", "210000_", "--print", "--pdf", pdf, "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
