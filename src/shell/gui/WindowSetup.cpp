@@ -16,6 +16,7 @@
 #include "shell/Startup.h"
 #include "shell/gui/TFrmbeallit.h"
 #include "shell/gui/TFrmdovudivov.h"
+#include "shell/gui/WireSystem.h"
 
 #include <QDate>
 #include <QDir>
@@ -183,6 +184,7 @@ void wireWindows(StartupEnvironment& env) {
     wireLegacyImport(env);
     wireConfigurator(env, *w);
     wireOrders(env, *w);
+    wireSystem(env);
     w->setParent(&env.main);
 }
 
