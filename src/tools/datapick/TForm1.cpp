@@ -64,11 +64,12 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
         if (f.open(QIODevice::ReadOnly | QIODevice::Text))
             m_memo->setPlainText(QString::fromUtf8(f.readAll()));
     }
+    warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     startMainProgram = [this] {
         QString err;
         if (startSiblingProgram(QStringLiteral("viradadoz"), {}, &err))
             return true;
-        QMessageBox::critical(this, windowTitle(), err);
+        warn(err);
         return false;
     };
     connect(m_ok, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -77,7 +78,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
 void TForm1::Button1Click() {
     QString message;
     if (useDataSet(m_combo->currentIndex(), &message) != UseResult::Switched)
-        QMessageBox::warning(this, windowTitle(), message);
+        warn(message);
     // The program starts in every case: with the previous data set when the chosen one holds none.
     if (startMainProgram)
         startMainProgram();
@@ -89,8 +90,7 @@ void TForm1::saveNote() {
         return;
     QSaveFile f(m_noteFile);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write(m_memo->toPlainText().toUtf8()) < 0 || !f.commit())
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Die Notiz kann nicht gespeichert werden: %1").arg(m_noteFile));
+        warn(QStringLiteral("Die Notiz kann nicht gespeichert werden: %1").arg(m_noteFile));
 }
 
 void TForm1::done(int r) {

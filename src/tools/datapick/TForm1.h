@@ -22,6 +22,8 @@ public:
     QLabel* pathLabel() const { return m_label; }
     // Starts the main program after "OK"; replaceable for tests.
     std::function<bool()> startMainProgram;
+    // Shows a warning; replaceable for tests.
+    std::function<void(const QString&)> warn;
 
 public Q_SLOTS:
     void Button1Click();
