@@ -250,3 +250,25 @@ TEST_F(SystemCommandsTest, ExportIntoAnUnwritablePlaceFails) {
     EXPECT_FALSE(cmds->exportMasterTables(config.file("file") + "/tablak.xlsx"));
     EXPECT_TRUE(prompter.messages().join('|').startsWith("Hiba az exportálásban!\nIsmételje meg újra!"));
 }
+
+TEST_F(SystemCommandsTest, AFailingTableUndoesTheWholeRestore) {
+    dm->store().emptyTable("filenev");
+    for (const char* f : {"keszlet.DB", "rendeles.db", "vevo.db"}) { // vevo last: the others are replaced first
+        Row r;
+        r.set("filenev", f);
+        dm->store().insert("filenev", r);
+    }
+    ASSERT_TRUE(cmds->backup());
+    {
+        // A backup whose customers break the key: the restore cannot finish.
+        SQLite::Database db(cmds->backupFile().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE TABLE copy AS SELECT * FROM vevo; DROP TABLE vevo; ALTER TABLE copy RENAME TO vevo;"
+                "INSERT INTO vevo SELECT * FROM vevo LIMIT 1");
+    }
+    damage();
+    const auto before = snapshot();
+    EXPECT_FALSE(cmds->restore());
+    expectSameTables(before);
+    EXPECT_TRUE(prompter.messages().join('|').contains("nicht zurückgeladen"));
+    EXPECT_FALSE(QFileInfo::exists(rabat("1001.xlsx"))); // the folder follows only a complete restore
+}
