@@ -2,16 +2,21 @@
 #include "FilepullJob.h"
 #include "TFilepulls.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <memory>
 #include <QCommandLineParser>
 #include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a window no display is needed.
+    const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "batch"});
+    std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("File pull"));
+    QCoreApplication::setApplicationName(QStringLiteral("Filepull"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("File pull"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -21,13 +26,13 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("batch"), QStringLiteral("Copy without a window; messages go to the terminal.")});
     parser.addOption({QStringLiteral("target"), QStringLiteral("Install folder (default: this program's folder)."), "DIR"});
     parser.addOption({QStringLiteral("no-start"), QStringLiteral("With --batch: do not start the main program.")});
-    parser.process(app);
+    parser.process(*app);
 
     const QString target = parser.value("target");
     if (!parser.isSet("batch")) {
         hv::TFilepulls w(target);
         w.show();
-        app.exec();
+        app->exec();
         return 0;
     }
     const hv::FilepullSetup s = hv::readFilepullSetup(target);

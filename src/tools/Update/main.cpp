@@ -4,7 +4,10 @@
 #include "platform/SettingsKey.h"
 #include "platform/SingleInstance.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <memory>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,7 +27,7 @@ void notify(const hv::Balloon& b) {
         return;
     std::printf("%s\n%s\n", b.title.toLocal8Bit().constData(), b.text.toLocal8Bit().constData());
     std::fflush(stdout);
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QSystemTrayIcon::isSystemTrayAvailable()) {
         QSystemTrayIcon icon(QApplication::windowIcon());
         icon.show();
         icon.showMessage(b.title.left(63), b.text.left(255), QSystemTrayIcon::Information, 12000);
@@ -44,10 +47,14 @@ void notify(const hv::Balloon& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The notification needs a display; without one the texts go to the terminal.
+    std::unique_ptr<QCoreApplication> app(hv::displayAvailable() && !hv::hasAnyOption(argc, argv, {"help", "h", "help-all"})
+                                              ? new QApplication(argc, argv)
+                                              : new QCoreApplication(argc, argv));
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Bezár"));
+    QCoreApplication::setApplicationName(QStringLiteral("Update"));
+    if (qobject_cast<QApplication*>(app.get()))
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Bezár"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("wait"), QStringLiteral("Seconds to wait for a copy to end (default 30)."), "SECONDS"});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("No notification, only the exit code.")});
-    parser.process(app);
+    parser.process(*app);
     const int waitMs = qBound(1, parser.value("wait").isEmpty() ? 30 : parser.value("wait").toInt(), 3600) * 1000;
 
     auto key = hv::SettingsKey::open(false);

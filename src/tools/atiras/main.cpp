@@ -6,7 +6,10 @@
 #include "platform/Aliases.h"
 #include "platform/DataSetLock.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <memory>
 #include <QCommandLineParser>
 #include <clocale>
 #include <cstdio>
@@ -57,10 +60,12 @@ int runWithoutWindow(const QCommandLineParser& p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a window no display is needed.
+    const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "table", "file", "field"});
+    std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Átírás"));
+    QCoreApplication::setApplicationName(QStringLiteral("atiras"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Átírás"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("from"), QStringLiteral("The value to find."), "A"});
     parser.addOption({QStringLiteral("to"), QStringLiteral("The new value."), "B"});
     parser.addOption({QStringLiteral("count"), QStringLiteral("Only count the matching rows.")});
-    parser.process(app);
+    parser.process(*app);
 
     if (parser.isSet("table") || parser.isSet("file") || parser.isSet("field"))
         return runWithoutWindow(parser);
@@ -82,6 +87,6 @@ int main(int argc, char** argv) {
     const auto folders = hv::deriveProgramFolders();
     hv::TFrmatir w(folders ? folders->dataFolder() : QString());
     w.show();
-    app.exec();
+    app->exec();
     return 0;
 }

@@ -4,16 +4,21 @@
 #include "platform/DataSets.h"
 #include "platform/SiblingPrograms.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <memory>
 #include <QCommandLineParser>
 #include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Without a window no display is needed.
+    const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "use"});
+    std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("viradadoz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("datapick"));
+    QCoreApplication::setApplicationName(QStringLiteral("datapick"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("datapick"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -22,7 +27,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("use"), QStringLiteral("Switch to data set NAME without a window."), "NAME"});
     parser.addOption({QStringLiteral("start"), QStringLiteral("With --use: start the main program afterwards.")});
-    parser.process(app);
+    parser.process(*app);
 
     if (parser.isSet("use")) {
         const int i = hv::findDataSetChoice(parser.value("use"));
@@ -45,5 +50,5 @@ int main(int argc, char** argv) {
 
     hv::TForm1 w;
     w.show();
-    return app.exec() == 0 ? 0 : 1;
+    return app->exec() == 0 ? 0 : 1;
 }
