@@ -1,5 +1,7 @@
 // The field rewriter on tables of the data set and on Paradox files: its
 // counts against counts made independently, and refusals that change nothing.
+#include "ToolRun.h"
+
 #include "data/FieldRewriter.h"
 #include "data/ProgramRoot.h"
 #include "data/Store.h"
@@ -184,4 +186,28 @@ TEST_F(ParadoxRewrite, ValuesThatDoNotFitLeaveTheFileAlone) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(config.path()).entryList({".*rewrite*"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(StoreRewrite, AtirasCountsWithoutAWindowOrADisplay) {
+    const int expected = sqlCount("SELECT count(*) FROM modul WHERE Min = 280");
+    QProcessEnvironment env = hvtest::toolEnvironment(config.path());
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    struct Case {
+        QStringList args;
+        int code;
+        QString out;
+    };
+    for (const Case& c : {Case{{"--table", "modul", "--field", "Min", "--from", "280", "--count"}, 0, QString::number(expected)},
+                          Case{{"--table", "modul", "--field", "Min", "--from", "280", "--to", "abc"}, 1, ""},
+                          Case{{"--table", "modul", "--from", "280"}, 2, ""}}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(hvtest::builtProgram("atiras"), c.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.out);
+    }
+    EXPECT_EQ(sqlCount("SELECT count(*) FROM modul WHERE Min = 280"), expected);
 }
