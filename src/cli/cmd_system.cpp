@@ -1,6 +1,7 @@
 #include "cli/CliData.h"
 #include "cli/CliRefuse.h"
 #include "platform/ConfigPaths.h"
+#include "platform/DataSetLock.h"
 #include "shell/SystemCommands.h"
 
 #include <QFileInfo>
@@ -10,11 +11,16 @@ namespace hv::cli {
 namespace {
 
 // Runs one system command on the data set the alias points at.
+// Commands that replace table contents wait until the program has let go of the data set.
 int withCommands(Context& ctx, const std::function<bool(SystemCommands&)>& run,
-                 const std::function<QJsonObject(SystemCommands&)>& report = {}) {
+                 const std::function<QJsonObject(SystemCommands&)>& report = {}, bool replacesTables = false) {
     auto dm = openData(ctx);
     if (!dm)
         return refuse(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
+    QString holder;
+    if (replacesTables && DataSetLock::isHeld(dm->folders().dataFolder(), &holder))
+        return refuse(ctx, QStringLiteral("Der Datenbestand %1 wird vom Programm benutzt (%2). Beenden Sie es zuerst.")
+                               .arg(dm->folders().dataFolder(), holder));
     SystemCommands cmds(*dm, ctx.prompter, localAppDataFolder(), dm->folders().utvonal);
     if (!run(cmds))
         return refuse(ctx, {});
@@ -54,7 +60,7 @@ Registrar restoreCmd({"restore", "restore [--yes] [--json]  (the last backup rep
                               return Usage;
                           if (!confirmed(ctx, a, SystemCommands::restoreQuestion()))
                               return refuse(ctx, {});
-                          return withCommands(ctx, [](SystemCommands& c) { return c.restore(); });
+                          return withCommands(ctx, [](SystemCommands& c) { return c.restore(); }, {}, true);
                       }});
 
 Registrar rebuildCmd({"rebuild-working",
@@ -64,7 +70,7 @@ Registrar rebuildCmd({"rebuild-working",
                               return Usage;
                           if (!confirmed(ctx, a, SystemCommands::rebuildQuestion()))
                               return refuse(ctx, {});
-                          return withCommands(ctx, [](SystemCommands& c) { return c.rebuildWorkingTables(); });
+                          return withCommands(ctx, [](SystemCommands& c) { return c.rebuildWorkingTables(); }, {}, true);
                       }});
 
 Registrar resetCmd({"reset-layouts", "reset-layouts [--json]  (deletes the grid layout files; built-in columns at next start)",

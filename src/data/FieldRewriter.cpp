@@ -213,6 +213,15 @@ FieldRewriteResult rewriteParadoxField(const QString& path, const FieldRewrite& 
         return failed(QStringLiteral("Die Tabelle %1 hat kein Feld \"%2\".").arg(QFileInfo(path).fileName(), req.field));
     const paradox::Field field = info.fields[idx];
 
+    // The new value must fit before anything is looked at.
+    QString error;
+    std::optional<QVariant> to;
+    if (!req.countOnly) {
+        to = paradoxValue(field, info.codepage, req.to, &error);
+        if (!to)
+            return failed(error);
+    }
+
     FieldRewriteResult r;
     QList<QVariantList> rows = reader.readAll();
     QList<int> hits;
@@ -229,10 +238,6 @@ FieldRewriteResult rewriteParadoxField(const QString& path, const FieldRewrite& 
         if (paradox::isBlobType(f.type) || f.type == PxType::Bytes)
             return failed(QStringLiteral("%1: Tabellen mit dem Feldtyp %2 (Feld %3) werden nicht umgeschrieben.")
                               .arg(QFileInfo(path).fileName(), paradox::fieldTypeName(f.type), f.name));
-    QString error;
-    const auto to = paradoxValue(field, info.codepage, req.to, &error);
-    if (!to)
-        return failed(error);
     for (int i : hits)
         rows[i][idx] = *to;
 

@@ -31,7 +31,6 @@ SingleInstance::SingleInstance(const QString& folder, const QString& name)
 }
 
 SingleInstance::~SingleInstance() {
-    delete m_server;
     release();
 }
 

@@ -235,7 +235,9 @@ bool SystemCommands::restore() {
     m_p.progressBegin(QStringLiteral("Wiederherstellung"), int(tables.size()) + 1);
     bool attached = false;
     try {
-        db.exec(QStringLiteral("ATTACH DATABASE %1 AS mentes").arg(quoteIdent(file).replace('"', '\'')).toStdString());
+        SQLite::Statement attach(db, "ATTACH DATABASE ? AS mentes");
+        attach.bind(1, QFile::encodeName(file).toStdString());
+        attach.exec();
         attached = true;
         for (const QString& t : tables) {
             if (!findTable(t))

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <clocale>
 #include <cstdio>
@@ -79,6 +80,19 @@ int runApplication(int argc, char** argv) {
     }
     wireWindows(env);
     splash.reset();
+
+    // An updater asks through the channel beside the lock: open windows are
+    // closed, then the program ends as "Beenden" would, without the backup.
+    instance.listenForCloseRequests(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName(), [&main] {
+        for (int guard = 0; guard < 32; ++guard) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == &main)
+                break;
+            modal->close();
+        }
+        main.closeProgram();
+        QCoreApplication::quit();
+    });
 
     main.show();
     return app.exec();

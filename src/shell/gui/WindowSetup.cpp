@@ -23,6 +23,7 @@
 #include "shell/gui/WireManualSearch.h"
 #include "shell/gui/WireLinks.h"
 #include "shell/gui/WireJobList.h"
+#include "shell/gui/WireSystem.h"
 
 #include <QDate>
 #include <QDir>
@@ -196,6 +197,7 @@ void wireWindows(StartupEnvironment& env) {
     wireProfilesStock(env);
     wireManualSearch(env);
     wireJobList(env);
+    wireSystem(env);
     wireLinks(env); // last: it ties together windows made above
     w->setParent(&env.main);
 }
