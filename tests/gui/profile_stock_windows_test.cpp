@@ -1,0 +1,169 @@
+// The stock booking, warehouse and profile data sheet windows, offscreen:
+// what their controls show and do.
+#include "orders/OrderFixture.h"
+
+#include "masterdata/ProfileSheets.h"
+#include "masterdata/gui/TFrmprofil.h"
+#include "orders/StockCheck.h"
+#include "orders/gui/TFrmkigyujt.h"
+#include "orders/gui/TFrmraktar.h"
+#include "orders/gui/Tfrmkeszlet.h"
+#include "platform/StoredPassword.h"
+#include "shell/AppContext.h"
+#include "support/GuiApplication.h"
+#include "ui/ListTableModel.h"
+#include "ui/OrderGridModel.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace hv;
+
+namespace {
+
+struct Windows : test::OrderTest {
+    static void SetUpTestSuite() { hvtest::ensureGuiApplication(); }
+    void stock(const test::Lines& l) {
+        for (auto it = l.begin(); it != l.end(); ++it) {
+            Row r;
+            r.set("Bsnr", it.key());
+            r.set("Darab", it.value());
+            store().insert("keszlet", r);
+        }
+    }
+    int stockOf(const QString& bsnr) { return store().findFirst("keszlet", "Bsnr", bsnr)->value("Darab").toInt(); }
+    static QStringList column(const ListTableModel* m, int c) {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->cell(r, c).toString();
+        return out;
+    }
+};
+
+TEST_F(Windows, StockBookingWindowDeductsOnceAndFilters) {
+    article("A");
+    article("B");
+    order({{"A", 4}, {"B", 9}});
+    stock({{"A", 10}, {"B", 2}});
+    Tfrmkeszlet w(*dm, prompter);
+    w.setMode(StockMode::Receive);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Lager bestand");
+    EXPECT_EQ(column(w.model(), 0), (QStringList{"A", "B"}));
+    EXPECT_TRUE(w.BtnAbrechn->isEnabled());
+
+    w.Rgartikel->button(2)->click(); // "Fehlen"
+    EXPECT_EQ(column(w.model(), 0), QStringList{"B"});
+    w.Rgartikel->button(1)->click(); // "Ver fügbar"
+    EXPECT_EQ(column(w.model(), 0), QStringList{"A"});
+
+    QTest::mouseClick(w.BtnAbrechn, Qt::LeftButton);
+    EXPECT_FALSE(w.BtnAbrechn->isEnabled());
+    EXPECT_TRUE(w.BtnVermehr->isEnabled());
+    EXPECT_EQ(stockOf("A"), 6);
+    EXPECT_EQ(stockOf("B"), 0);
+    w.Rgartikel->button(0)->click();
+    EXPECT_EQ(column(w.model(), 5), (QStringList{"6", "0"}));
+}
+
+TEST_F(Windows, WarehouseWindowFiltersAndGuardsTheWholeStock) {
+    article("A");
+    stock({{"A", 10}, {"B", 0}, {"C", 3}});
+    TFrmraktar w(*dm, prompter);
+    w.show();
+    EXPECT_EQ(column(w.model(), 0), (QStringList{"A", "B", "C"}));
+
+    // The bound edits take digits only; other keys beep.
+    w.Enagyobb->clear();
+    QTest::keyClicks(w.Enagyobb, "4x");
+    EXPECT_EQ(w.Enagyobb->text(), "4");
+    EXPECT_EQ(prompter.beeps(), 1);
+    w.Rgartikel->button(1)->click(); // "Mehr als" 4
+    EXPECT_EQ(column(w.model(), 0), QStringList{"A"});
+
+    w.Rgartikel->button(0)->click();
+    QTest::keyClicks(w.Suchen, "B");
+    EXPECT_EQ(w.Grid->currentIndex().row(), 1);
+
+    StoredPassword::reset(StoredPassword::Kind::Warehouse);
+    w.askPassword = [] { return std::optional<QString>("FENZOL"); };
+    w.gesamtBestandClick();
+    EXPECT_EQ(prompter.messages().last(), "A jelszó hibás");
+    EXPECT_EQ(store().count("keszlet"), 3);
+    w.nullWertClick();
+    EXPECT_EQ(column(w.model(), 0), (QStringList{"A", "C"}));
+    w.askPassword = [] { return std::optional<QString>("fenzol"); };
+    w.gesamtBestandClick();
+    EXPECT_EQ(w.model()->rowCount(), 0);
+}
+
+TEST_F(Windows, DataSheetWindowModes) {
+    ProfileSheets sheets(*dm, prompter);
+    ASSERT_TRUE(sheets.addPosition("A"));
+    ASSERT_TRUE(sheets.addPosition("B"));
+    ASSERT_TRUE(sheets.createProfile("Erstes"));
+    TFrmprofil w(sheets, prompter);
+    w.onProfileNames = [] {};
+
+    w.setReadOnly(true);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Profil datenblatt");
+    EXPECT_EQ(column(w.model(), 1), (QStringList{"*", "*"}));
+    for (QPushButton* b : {w.BtnEinfuegen, w.BtnZustande, w.BtnNamen, w.BtnKopiren})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(w.model()->flags(w.model()->index(0, 1)) & Qt::ItemIsEditable);
+    w.hide();
+
+    w.setReadOnly(false);
+    w.show();
+    EXPECT_TRUE(w.BtnKopiren->isEnabled());
+    EXPECT_FALSE(w.BtnZustande->isEnabled()); // until a name is typed
+    QTest::keyClicks(w.ProfilName, "Zweites");
+    ASSERT_TRUE(w.BtnZustande->isEnabled());
+    QTest::mouseClick(w.BtnZustande, Qt::LeftButton);
+    EXPECT_EQ(w.Profil->currentText(), "Zweites");
+    EXPECT_EQ(w.model()->rowCount(), 2);
+    EXPECT_TRUE(w.ProfilName->text().isEmpty());
+
+    // While a panel is open the list and the other buttons rest.
+    QTest::mouseClick(w.BtnKopiren, Qt::LeftButton);
+    EXPECT_TRUE(w.CopyPanel->isVisible());
+    EXPECT_FALSE(w.Profil->isEnabled());
+    EXPECT_FALSE(w.BtnDrucken->isEnabled());
+    QTest::mouseClick(w.BtnMegse, Qt::LeftButton);
+    EXPECT_FALSE(w.CopyPanel->isVisible());
+    EXPECT_TRUE(w.Profil->isEnabled());
+}
+
+TEST_F(Windows, OrderWindowMarksLinesShortInStock) {
+    article("A");
+    article("B");
+    order({{"A", 4}, {"B", 1}});
+    stock({{"A", 1}, {"B", 5}});
+    AppContext ctx;
+    ctx.dm = dm;
+    ctx.prompter = &prompter;
+    ctx.folders = dm->folders();
+    ctx.orders = oc.get();
+    TFrmkigyujt w(ctx);
+    w.lineMarks = [this](OrderGrid g) {
+        QHash<QString, QString> tips;
+        for (const StockShortage& s : stockShortages(*dm, g))
+            tips.insert(s.bsnr, QString::number(s.missing()));
+        return tips;
+    };
+    w.show();
+    w.refreshView();
+    OrderGridModel* m = w.model(OrderGrid::Order);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_TRUE(m->data(m->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::ToolTipRole).toString(), "3");
+    EXPECT_FALSE(m->data(m->index(1, 0), Qt::BackgroundRole).isValid());
+}
+
+} // namespace
