@@ -12,32 +12,10 @@ namespace hv {
 
 namespace {
 
-struct OrderRow {
-    qint64 rowid = 0;
-    QString bsnr;
-    qint64 darab = 0;
-    QVariant keszet;
-};
+using OrderRow = StockOrderLine;
 
 QList<OrderRow> orderRows(Store& store) {
-    QList<OrderRow> out;
-    for (const Row& r : store.select(QStringLiteral("osszesit"))) {
-        const QString bsnr = r.value(QStringLiteral("BSNR")).toString();
-        if (bsnr.isEmpty())
-            continue;
-        out.append({r.rowid, bsnr, r.value(QStringLiteral("Darab")).toLongLong(), r.value(QStringLiteral("Keszet"))});
-    }
-    return out;
-}
-
-void writeKeszet(Store& store, OrderRow& line, qint64 keszet) {
-    if (!line.keszet.isNull() && line.keszet.toLongLong() == keszet)
-        return;
-    Row r;
-    r.rowid = line.rowid;
-    r.set(QStringLiteral("Keszet"), keszet);
-    store.update(QStringLiteral("osszesit"), r);
-    line.keszet = keszet;
+    return StockTable::orderLines(store);
 }
 
 // A booking the program refuses; its text is shown and the transaction rolls back.
@@ -108,12 +86,12 @@ bool StockBooking::activate(StockMode mode) {
         StockTable stock = StockTable::forOrderList(store);
         for (OrderRow& l : lines) {
             stock.ensure(l.bsnr, 0);
-            writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+            stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
         }
         if (mode == StockMode::Commission) {
             openCartons(m_dm, stock, lines);
             for (OrderRow& l : lines)
-                writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+                stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
         }
         tx.commit();
     } catch (const Refusal& r) {
@@ -167,7 +145,7 @@ bool StockBooking::book(bool deducting) {
                                       .arg(l.darab));
             }
             stock.setDarab(l.bsnr, result);
-            writeKeszet(store, l, result);
+            stock.writeKeszet(l, result);
         }
         tx.commit();
     } catch (const Refusal& r) {
