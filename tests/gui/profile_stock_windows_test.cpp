@@ -4,6 +4,7 @@
 
 #include "masterdata/ProfileSheets.h"
 #include "masterdata/gui/TFrmprofil.h"
+#include "masterdata/gui/Tfrmconvertal.h"
 #include "orders/StockCheck.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "orders/gui/TFrmraktar.h"
@@ -138,6 +139,42 @@ TEST_F(Windows, DataSheetWindowModes) {
     QTest::mouseClick(w.BtnMegse, Qt::LeftButton);
     EXPECT_FALSE(w.CopyPanel->isVisible());
     EXPECT_TRUE(w.Profil->isEnabled());
+}
+
+TEST_F(Windows, ExchangeDialogExchangesForTheChosenProfile) {
+    for (const char* n : {"Alpha", "Beta"}) {
+        Row p;
+        p.set("Nev", n);
+        store().insert("profilnev", p);
+    }
+    converter({{"R1", ""}});
+    Row s;
+    s.set("Ind", 2);
+    s.set("Sorsz", 1);
+    s.set("Bsnr", "P1");
+    store().insert("profil", s);
+    article("R1");
+    article("P1");
+    order({{"R1", 4}});
+    setTarolo("Profil", 1);
+
+    Tfrmconvertal w(*oc);
+    EXPECT_EQ(w.windowTitle(), "Profil einstellung");
+    w.choice().prepare(2, {});
+    w.fillList();
+    EXPECT_EQ(w.Profil->currentText(), "Alpha");
+    w.BtnAbrechen->click();
+    EXPECT_EQ(dm->tarolo().value("Profil").toInt(), 1);
+
+    w.choice().prepare(2, {});
+    w.fillList();
+    const int beta = w.Profil->findText("Beta");
+    w.Profil->setCurrentIndex(beta);
+    Q_EMIT w.Profil->activated(beta);
+    w.BtnTauschen->click();
+    EXPECT_EQ(order(), (test::Lines{{"P1", 4}}));
+    EXPECT_EQ(dm->tarolo().value("Profil").toInt(), 2);
+    EXPECT_FALSE(taroloFlag("Konv"));
 }
 
 TEST_F(Windows, OrderWindowMarksLinesShortInStock) {
