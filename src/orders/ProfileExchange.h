@@ -51,6 +51,9 @@ int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& 
 QStringList missingProfileArticles(const QuantityTable& lines, const QList<ConverterPair>& pairs,
                                    const std::function<bool(const QString&)>& inCatalogue);
 
+// The refusal shown for those numbers.
+QString missingProfileArticlesText(const QString& profileName, const QStringList& missing);
+
 // Replaces every line whose number is an `alt` of holz.DB by its `neu`.
 // Returns the lines replaced.
 int exchangeWoodArticles(QuantityTable& lines, const QList<WoodPair>& pairs);

@@ -82,10 +82,7 @@ std::optional<ProfileExchangeOutcome> ProfileExchangeChoice::exchange(bool manua
             const QStringList missing = missingProfileArticles(lines, converterPairs(store),
                                                                [&dm](const QString& b) { return dm.article(b); });
             if (!missing.isEmpty()) {
-                prompter.message(QStringLiteral("Das Profildatenblatt \"%1\" nennt Artikel, die nicht in der "
-                                                "Preisliste stehen:\n%2\nEs wurde nichts getauscht.")
-                                     .arg(out.name, missing.join(QStringLiteral(", "))),
-                                 Prompter::Kind::Warning);
+                prompter.message(missingProfileArticlesText(out.name, missing), Prompter::Kind::Warning);
                 throw Refused();
             }
         }
