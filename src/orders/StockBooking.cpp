@@ -60,9 +60,12 @@ StockBooking::StockBooking(TDM& dm, Prompter& prompter) : m_dm(dm), m_prompter(p
 
 QString StockBooking::reportTitle(Availability a) {
     switch (a) {
-    case Availability::Available: return QStringLiteral("Ver fügbar");
-    case Availability::Missing: return QStringLiteral("Fehlen");
-    case Availability::All: break;
+    case Availability::Available:
+        return QStringLiteral("Ver fügbar");
+    case Availability::Missing:
+        return QStringLiteral("Fehlen");
+    case Availability::All:
+        break;
     }
     return QStringLiteral("Lager-Bestand");
 }
@@ -139,10 +142,11 @@ bool StockBooking::book(bool deducting) {
                 result = s + l.darab;
                 // A negative order line may not take more than the stock holds.
                 if (result < 0)
-                    throw Refusal(QStringLiteral("Der Bestand von %1 würde negativ (%2 + %3).\nEs wurde nichts gebucht.")
-                                      .arg(l.bsnr)
-                                      .arg(s)
-                                      .arg(l.darab));
+                    throw Refusal(
+                        QStringLiteral("Der Bestand von %1 würde negativ (%2 + %3).\nEs wurde nichts gebucht.")
+                            .arg(l.bsnr)
+                            .arg(s)
+                            .arg(l.darab));
             }
             stock.setDarab(l.bsnr, result);
             stock.writeKeszet(l, result);

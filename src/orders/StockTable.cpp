@@ -92,8 +92,8 @@ void StockTable::setDarab(const QString& bsnr, qint64 darab) {
     checkRange(darab, "keszlet", "Darab");
     try {
         if (!m_updateStock)
-            m_updateStock = std::make_unique<SQLite::Statement>(
-                m_store.db(), "UPDATE \"keszlet\" SET \"Darab\" = ? WHERE rowid = ?");
+            m_updateStock = std::make_unique<SQLite::Statement>(m_store.db(),
+                                                                "UPDATE \"keszlet\" SET \"Darab\" = ? WHERE rowid = ?");
         SQLite::Statement& q = *m_updateStock;
         q.reset();
         q.bind(1, static_cast<int64_t>(darab));
