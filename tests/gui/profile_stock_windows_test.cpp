@@ -3,7 +3,9 @@
 #include "orders/OrderFixture.h"
 
 #include "masterdata/ProfileSheets.h"
+#include "masterdata/gui/ConverterPage.h"
 #include "masterdata/gui/TFrmprofil.h"
+#include "masterdata/gui/TFrmprofilneve.h"
 #include "masterdata/gui/Tfrmconvertal.h"
 #include "orders/StockCheck.h"
 #include "orders/gui/TFrmkigyujt.h"
@@ -175,6 +177,37 @@ TEST_F(Windows, ExchangeDialogExchangesForTheChosenProfile) {
     EXPECT_EQ(order(), (test::Lines{{"P1", 4}}));
     EXPECT_EQ(dm->tarolo().value("Profil").toInt(), 2);
     EXPECT_FALSE(taroloFlag("Konv"));
+}
+
+TEST_F(Windows, ConverterPageAndProfileNames) {
+    ProfileSheets sheets(*dm, prompter);
+    ASSERT_TRUE(sheets.addPosition("A"));
+    const auto alpha = sheets.createProfile("Alpha");
+    const auto beta = sheets.createProfile("Beta");
+    ASSERT_TRUE(alpha && beta);
+
+    ConverterPage page(sheets);
+    page.show();
+    QTest::mouseClick(page.BtnUj, Qt::LeftButton);
+    ASSERT_EQ(page.model()->rowCount(), 2);
+    EXPECT_EQ(sheets.sheet(*beta).size(), 2); // every profile got a row for it
+    ASSERT_TRUE(page.model()->setData(page.model()->index(1, 1), "b2"));
+    EXPECT_EQ(sheets.positions().last().rehau, "B2");
+    page.Grid->setCurrentIndex(page.model()->index(0, 0));
+    QTest::mouseClick(page.BtnTorles, Qt::LeftButton);
+    EXPECT_EQ(column(page.model(), 1), QStringList{"B2"});
+    EXPECT_EQ(sheets.sheet(*alpha).size(), 1);
+
+    TFrmprofilneve names(sheets);
+    names.show();
+    EXPECT_EQ(column(names.model(), 1), (QStringList{"Alpha", "Beta"}));
+    ASSERT_TRUE(names.model()->setData(names.model()->index(0, 1), "Aurora"));
+    EXPECT_EQ(sheets.profile(*alpha)->nev, "Aurora");
+    names.Grid->setCurrentIndex(names.model()->index(1, 0));
+    prompter.push(true);
+    QTest::mouseClick(names.BtnLoeschen, Qt::LeftButton);
+    EXPECT_FALSE(names.isVisible());
+    EXPECT_FALSE(sheets.profile(*beta));
 }
 
 TEST_F(Windows, OrderWindowMarksLinesShortInStock) {
