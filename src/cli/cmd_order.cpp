@@ -63,7 +63,8 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
     const DatasetDef* ds = findDataset(OrderCollection::datasetOf(g));
     const PricedLines lines = oc.lines(g);
     // --stock: the lines whose article the stock cannot cover, before anything is booked.
-    const QHash<QString, StockShortage> shortages = withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
+    const QHash<QString, StockShortage> shortages =
+        withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
     const auto [euro, local] = oc.totalsTexts(lines.totals);
     const OrderSettings s = oc.settings();
     QStringList stored{"BSNR", "Darab"};
@@ -106,10 +107,8 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
         const auto it = shortages.find(line.bsnr);
         if (it == shortages.end())
             continue;
-        shortJson.append(QJsonObject{{"BSNR", it->bsnr},
-                                     {"needed", it->needed},
-                                     {"available", it->available},
-                                     {"missing", it->missing()}});
+        shortJson.append(QJsonObject{
+            {"BSNR", it->bsnr}, {"needed", it->needed}, {"available", it->available}, {"missing", it->missing()}});
         shortText << QStringLiteral("%1\tbenötigt %2\tverfügbar %3\tfehlt %4")
                          .arg(it->bsnr)
                          .arg(it->needed)

@@ -70,7 +70,8 @@ int show(Context& ctx, ProfileSheets& ps, int profile) {
                                {"neve", r.neve},
                                {"artikel", r.artikel},
                                {"Artikel2", r.artikel2}});
-        text << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6").arg(r.sorsz).arg(r.bsnr, r.megn, r.neve, r.artikel, r.artikel2);
+        text
+            << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6").arg(r.sorsz).arg(r.bsnr, r.megn, r.neve, r.artikel, r.artikel2);
     }
     return profileDone(ctx, text.join('\n'), {{"Sorsz", p->sorsz}, {"Nev", p->nev}, {"rows", arr}});
 }
@@ -89,10 +90,8 @@ int load(Context& ctx, TDM& dm, ProfileSheets& ps, std::optional<int> profile) {
     if (!r.ok)
         return profileFail(ctx);
     QJsonArray arr;
-    QStringList text{QStringLiteral("Profil %1 geladen: %2 Positionen, %3 Abweichungen")
-                         .arg(n)
-                         .arg(r.positions)
-                         .arg(r.mismatches)};
+    QStringList text{
+        QStringLiteral("Profil %1 geladen: %2 Positionen, %3 Abweichungen").arg(n).arg(r.positions).arg(r.mismatches)};
     for (const ConverterPosition& p : ps.positions()) {
         arr.append(QJsonObject{{"Sorsz", p.sorsz}, {"REHAU", p.rehau}, {"ACTUAL", p.actual}});
         text << QStringLiteral("%1\t%2\t%3").arg(p.sorsz).arg(p.rehau, p.actual);
@@ -144,8 +143,10 @@ int edit(Context& ctx, ProfileSheets& ps, const Args& a) {
         if (r.sorsz == *second) {
             if (!ps.setArticle(r.rowid, p[3]))
                 return profileFail(ctx);
-            return profileDone(ctx, QStringLiteral("Profil %1, Position %2: %3").arg(*first).arg(*second).arg(p[3].trimmed().toUpper()),
-                               {{"Sorsz", *second}, {"Bsnr", p[3].trimmed().toUpper()}});
+            return profileDone(
+                ctx,
+                QStringLiteral("Profil %1, Position %2: %3").arg(*first).arg(*second).arg(p[3].trimmed().toUpper()),
+                {{"Sorsz", *second}, {"Bsnr", p[3].trimmed().toUpper()}});
         }
     return profileFail(ctx, QStringLiteral("Das Profil %1 hat keine Position %2.").arg(*first).arg(*second));
 }
@@ -188,7 +189,8 @@ Registrar profileCmd({"profile",
                       "exchange [--partial] [--profile N] [--type N] [--material I] [--opening I] | search BSNR | "
                       "create NAME | delete N | copy FROM TO | set N POSITION BSNR   "
                       "(create, delete, copy and set take the administrator password: --password P or the terminal)",
-                      {"material", "profile", "type", "opening", "password"}, run});
+                      {"material", "profile", "type", "opening", "password"},
+                      run});
 
 int printProfile(Context& ctx, const Args& a, const QString& pdf) {
     if (a.positional().size() != 2) // "profile N"

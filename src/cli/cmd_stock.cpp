@@ -135,7 +135,9 @@ int book(Context& ctx, TDM& dm, const Args& a, const QString& sub) {
     if (ctx.json) {
         ctx.printJson({{"ok", true},
                        {"mode", receive ? "Vereinnahmen" : "Kommission"},
-                       {"booked", sub == "deduct" ? "Abrechn." : sub == "add" ? "Vermehr." : ""},
+                       {"booked", sub == "deduct" ? "Abrechn."
+                                  : sub == "add"  ? "Vermehr."
+                                                  : ""},
                        {"lines", bookingJson(lines)}});
     } else {
         ctx.print(StockBooking::reportTitle(*availability) + '\n' + bookingText(lines));
@@ -196,7 +198,8 @@ Registrar stockCmd({"stock",
                     "clear-zero [--more N|--less N] | clear-all [--password P]   "
                     "(commission/receive: the booking window opened from \"Kommission\"/\"Vereinnahmen\"; "
                     "deduct/add: \"&Abrechn.\"/\"&Vermehr.\" after it)",
-                    {"more", "less", "search", "password"}, run});
+                    {"more", "less", "search", "password"},
+                    run});
 
 // The warehouse list, or with --order the order lines against the stock.
 int printStock(Context& ctx, const Args& a, const QString& pdf) {
@@ -221,8 +224,8 @@ int printStock(Context& ctx, const Args& a, const QString& pdf) {
     return writeReportPdf(ctx, "stock", buildWarehouseReport(), warehouseData(w.lines(*f)), {}, pdf);
 }
 
-PrintKindRegistrar stockPrint({"stock", "stock [--more N|--less N] [--order [--available|--missing]]",
-                               {"more", "less"}, printStock});
+PrintKindRegistrar
+    stockPrint({"stock", "stock [--more N|--less N] [--order [--available|--missing]]", {"more", "less"}, printStock});
 
 } // namespace
 

@@ -11,7 +11,10 @@ ReportDefinition buildProfileReport(const QString& profileName) {
     const double body = def.bodyWidthMm();
 
     ReportBand& header = def.addPageHeader(10);
-    header.text(0, 1, 100, 7, QStringLiteral("Profildatenblatt")).named(QStringLiteral("QRLabel1")).pointSize(12).bold();
+    header.text(0, 1, 100, 7, QStringLiteral("Profildatenblatt"))
+        .named(QStringLiteral("QRLabel1"))
+        .pointSize(12)
+        .bold();
 
     ReportBand& title = def.addTitle(10);
     title.text(0, 1, 120, 7, profileName).named(QStringLiteral("Nev")).pointSize(12).bold();

@@ -21,8 +21,8 @@ struct ProfileName {
 struct ConverterPosition {
     qint64 rowid = 0;
     int sorsz = 0;
-    QString rehau;   // "BSNR" of the reference profile
-    QString actual;  // the current profile's article, written by the profile load
+    QString rehau;  // "BSNR" of the reference profile
+    QString actual; // the current profile's article, written by the profile load
     QString megnevezes, nemet, szerb;
     QString artikel; // old order number of the reference article ("Cikk-szám")
 };

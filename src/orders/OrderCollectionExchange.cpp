@@ -18,12 +18,25 @@ void OrderCollection::markProfileConverted(const QString& profileName) {
 bool OrderCollection::convertPartial(const DialogChoice& choice) {
     const WoodContext wood = woodContext(choice);
     Store& store = m_dm.store();
+    bool refused = false;
     const bool ok = runInTransaction([&] {
         QuantityTable lines(store, QStringLiteral("reszosszesit"));
-        exchangeConverterArticles(lines, converterPairs(store));
+        const QList<ConverterPair> pairs = converterPairs(store);
+        // An article the catalogue lacks would be dropped, quantity and all, by the price calculation.
+        const QStringList missing =
+            missingProfileArticles(lines, pairs, [this](const QString& b) { return m_dm.article(b) != nullptr; });
+        if (!missing.isEmpty()) {
+            m_prompter->message(missingProfileArticlesText(profileNameOf(m_dm, wood.profil), missing),
+                                Prompter::Kind::Warning);
+            refused = true;
+            return;
+        }
+        exchangeConverterArticles(lines, pairs);
         if (wood.applies())
             exchangeWoodArticles(lines, woodPairs(store));
     });
+    if (ok && refused)
+        return false;
     if (ok) {
         markProfileConverted(profileNameOf(m_dm, wood.profil));
         m_dm.PartialChanged = true;

@@ -57,6 +57,12 @@ QStringList missingProfileArticles(const QuantityTable& lines, const QList<Conve
     return out;
 }
 
+QString missingProfileArticlesText(const QString& profileName, const QStringList& missing) {
+    return QStringLiteral("Das Profildatenblatt \"%1\" nennt Artikel, die nicht in der Preisliste stehen:\n%2\n"
+                          "Es wurde nichts getauscht.")
+        .arg(profileName, missing.join(QStringLiteral(", ")));
+}
+
 int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& pairs,
                               const std::function<void()>& afterEachPosition) {
     int exchanged = 0;

@@ -40,8 +40,8 @@ QList<WoodPair> woodPairs(Store& store);           // holz.DB
 // taken out with its quantity, the reference line gets the profile's number
 // and that quantity added; without a reference line the taken quantity comes
 // back as a line of its own. Positions with equal (or blank) numbers are
-// skipped, and so are those where the profile has no article ("*"). `afterEachPosition` runs after every exchanged position.
-// Runs inside the caller's transaction; returns the positions exchanged.
+// skipped, and so are those where the profile has no article ("*"). `afterEachPosition` runs after every exchanged
+// position. Runs inside the caller's transaction; returns the positions exchanged.
 int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& pairs,
                               const std::function<void()>& afterEachPosition = {});
 
@@ -50,6 +50,9 @@ int exchangeConverterArticles(QuantityTable& lines, const QList<ConverterPair>& 
 // reference or the profile article of). Each number once, in position order.
 QStringList missingProfileArticles(const QuantityTable& lines, const QList<ConverterPair>& pairs,
                                    const std::function<bool(const QString&)>& inCatalogue);
+
+// The refusal shown for those numbers.
+QString missingProfileArticlesText(const QString& profileName, const QStringList& missing);
 
 // Replaces every line whose number is an `alt` of holz.DB by its `neu`.
 // Returns the lines replaced.

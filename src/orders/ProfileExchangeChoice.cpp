@@ -62,7 +62,8 @@ std::optional<ProfileExchangeOutcome> ProfileExchangeChoice::exchange(bool manua
     ProfileExchangeOutcome out;
     out.profil = m_chosen;
     out.name = profileNameOf(dm, m_chosen);
-    if (m_chosen != 0 && out.name.isEmpty() && !store.findFirst(QStringLiteral("profilnev"), QStringLiteral("Sorsz"), m_chosen)) {
+    if (m_chosen != 0 && out.name.isEmpty() &&
+        !store.findFirst(QStringLiteral("profilnev"), QStringLiteral("Sorsz"), m_chosen)) {
         prompter.message(QStringLiteral("Das Profil %1 gibt es nicht.").arg(m_chosen), Prompter::Kind::Warning);
         return std::nullopt;
     }
@@ -79,13 +80,10 @@ std::optional<ProfileExchangeOutcome> ProfileExchangeChoice::exchange(bool manua
             // Only catalogue articles may come into the order: an unknown one
             // would be dropped, quantity and all, by the price calculation.
             QuantityTable lines(store, OrderCollection::tableOf(m_target == 2 ? OrderGrid::Order : OrderGrid::Partial));
-            const QStringList missing = missingProfileArticles(lines, converterPairs(store),
-                                                               [&dm](const QString& b) { return dm.article(b); });
+            const QStringList missing =
+                missingProfileArticles(lines, converterPairs(store), [&dm](const QString& b) { return dm.article(b); });
             if (!missing.isEmpty()) {
-                prompter.message(QStringLiteral("Das Profildatenblatt \"%1\" nennt Artikel, die nicht in der "
-                                                "Preisliste stehen:\n%2\nEs wurde nichts getauscht.")
-                                     .arg(out.name, missing.join(QStringLiteral(", "))),
-                                 Prompter::Kind::Warning);
+                prompter.message(missingProfileArticlesText(out.name, missing), Prompter::Kind::Warning);
                 throw Refused();
             }
         }

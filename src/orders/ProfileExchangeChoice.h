@@ -11,10 +11,10 @@ namespace hv {
 
 // What "&Tauschen" did.
 struct ProfileExchangeOutcome {
-    int profil = 0;       // the profile now chosen (0: none)
-    QString name;         // its name
-    int positions = 0;    // converter positions exchanged in the target
-    bool loaded = false;  // the profile was loaded into the converter first
+    int profil = 0;      // the profile now chosen (0: none)
+    QString name;        // its name
+    int positions = 0;   // converter positions exchanged in the target
+    bool loaded = false; // the profile was loaded into the converter first
 };
 
 // The profile exchange dialog Tfrmconvertal ("Profil einstellung") without

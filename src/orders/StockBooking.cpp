@@ -12,32 +12,10 @@ namespace hv {
 
 namespace {
 
-struct OrderRow {
-    qint64 rowid = 0;
-    QString bsnr;
-    qint64 darab = 0;
-    QVariant keszet;
-};
+using OrderRow = StockOrderLine;
 
 QList<OrderRow> orderRows(Store& store) {
-    QList<OrderRow> out;
-    for (const Row& r : store.select(QStringLiteral("osszesit"))) {
-        const QString bsnr = r.value(QStringLiteral("BSNR")).toString();
-        if (bsnr.isEmpty())
-            continue;
-        out.append({r.rowid, bsnr, r.value(QStringLiteral("Darab")).toLongLong(), r.value(QStringLiteral("Keszet"))});
-    }
-    return out;
-}
-
-void writeKeszet(Store& store, OrderRow& line, qint64 keszet) {
-    if (!line.keszet.isNull() && line.keszet.toLongLong() == keszet)
-        return;
-    Row r;
-    r.rowid = line.rowid;
-    r.set(QStringLiteral("Keszet"), keszet);
-    store.update(QStringLiteral("osszesit"), r);
-    line.keszet = keszet;
+    return StockTable::orderLines(store);
 }
 
 // A booking the program refuses; its text is shown and the transaction rolls back.
@@ -82,9 +60,12 @@ StockBooking::StockBooking(TDM& dm, Prompter& prompter) : m_dm(dm), m_prompter(p
 
 QString StockBooking::reportTitle(Availability a) {
     switch (a) {
-    case Availability::Available: return QStringLiteral("Ver fügbar");
-    case Availability::Missing: return QStringLiteral("Fehlen");
-    case Availability::All: break;
+    case Availability::Available:
+        return QStringLiteral("Ver fügbar");
+    case Availability::Missing:
+        return QStringLiteral("Fehlen");
+    case Availability::All:
+        break;
     }
     return QStringLiteral("Lager-Bestand");
 }
@@ -108,12 +89,12 @@ bool StockBooking::activate(StockMode mode) {
         StockTable stock = StockTable::forOrderList(store);
         for (OrderRow& l : lines) {
             stock.ensure(l.bsnr, 0);
-            writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+            stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
         }
         if (mode == StockMode::Commission) {
             openCartons(m_dm, stock, lines);
             for (OrderRow& l : lines)
-                writeKeszet(store, l, stock.darab(l.bsnr).value_or(0));
+                stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
         }
         tx.commit();
     } catch (const Refusal& r) {
@@ -161,13 +142,14 @@ bool StockBooking::book(bool deducting) {
                 result = s + l.darab;
                 // A negative order line may not take more than the stock holds.
                 if (result < 0)
-                    throw Refusal(QStringLiteral("Der Bestand von %1 würde negativ (%2 + %3).\nEs wurde nichts gebucht.")
-                                      .arg(l.bsnr)
-                                      .arg(s)
-                                      .arg(l.darab));
+                    throw Refusal(
+                        QStringLiteral("Der Bestand von %1 würde negativ (%2 + %3).\nEs wurde nichts gebucht.")
+                            .arg(l.bsnr)
+                            .arg(s)
+                            .arg(l.darab));
             }
             stock.setDarab(l.bsnr, result);
-            writeKeszet(store, l, result);
+            stock.writeKeszet(l, result);
         }
         tx.commit();
     } catch (const Refusal& r) {

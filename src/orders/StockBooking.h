@@ -14,7 +14,7 @@ enum class StockMode { Commission = 0, Receive = 1 }; // "Kommission", "Vereinna
 
 // The availability choice "Artikel -list".
 enum class Availability { All = 0, Available = 1, Missing = 2 }; // "Alles position", "Ver fügbar", "Fehlen"
-Availability availabilityOf(int index); // out of range counts as All
+Availability availabilityOf(int index);                          // out of range counts as All
 
 // One order line against the stock, as the booking window's grid shows it.
 struct StockLine {

@@ -12,7 +12,7 @@ struct Column {
     const char* field; // nullptr: the running line number
     double x;
     double width;
-    const char* mask;  // nullptr: text
+    const char* mask; // nullptr: text
 };
 
 // Both stock reports: A4 portrait, the title and date on the first page,
@@ -43,9 +43,9 @@ ReportDefinition stockReport(const QString& name, const QString& caption, const 
             h.alignRight();
             continue;
         }
-        ReportItem& item = c.mask ? detail.field(c.x, 0, c.width, kRow, QString::fromLatin1(c.field),
-                                                 QString::fromLatin1(c.mask))
-                                  : detail.field(c.x, 0, c.width, kRow, QString::fromLatin1(c.field));
+        ReportItem& item =
+            c.mask ? detail.field(c.x, 0, c.width, kRow, QString::fromLatin1(c.field), QString::fromLatin1(c.mask))
+                   : detail.field(c.x, 0, c.width, kRow, QString::fromLatin1(c.field));
         item.named(QString::fromLatin1(c.field)).clipped();
         if (c.mask) {
             item.alignRight();
@@ -78,8 +78,7 @@ TableDataSource stockListData(const QList<StockLine>& lines) {
 }
 
 ReportDefinition buildWarehouseReport() {
-    return stockReport(QStringLiteral("TFrmqrkezlet"), QStringLiteral("Lager Bestand"),
-                       QStringLiteral("Lager-Bestand"),
+    return stockReport(QStringLiteral("TFrmqrkezlet"), QStringLiteral("Lager Bestand"), QStringLiteral("Lager-Bestand"),
                        {{"", nullptr, 0, 11, nullptr},
                         {"Bezeichnung", "megnevezes", 13, 80, nullptr},
                         {"Ártikel Nr.", "artikel", 95, 28, nullptr},

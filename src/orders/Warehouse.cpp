@@ -23,7 +23,7 @@ QList<WarehouseLine> Warehouse::lines(const WarehouseFilter& f) {
         l.darab = r.value(QStringLiteral("Darab"));
         if (const Article* a = m_dm.article(l.bsnr)) {
             l.artikel = a->ARTIKEL;
-            l.megnevezes = descField == QLatin1String("Nemet")  ? a->Nemet
+            l.megnevezes = descField == QLatin1String("Nemet")   ? a->Nemet
                            : descField == QLatin1String("Szerb") ? a->Szerb
                                                                  : a->BEZEICHN;
             if (a->PE)

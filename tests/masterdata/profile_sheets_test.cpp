@@ -151,11 +151,9 @@ TEST_F(ProfileTest, SearchListsTheProfilesUsingAnArticle) {
         const char* entered;
         QStringList found;
     } cases[] = {
-        {"p1", {"    Alpha", "    Beta"}},
-        {"R2", {"    Rehau 730"}},
+        {"p1", {"    Alpha", "    Beta"}}, {"R2", {"    Rehau 730"}},
         {"SINGLE", {"    Beta"}}, // sold in cartons: searched by its carton number
-        {"R1 ", {"    Rehau 730"}},
-        {"FREI", {}},
+        {"R1 ", {"    Rehau 730"}},        {"FREI", {}},
     };
     int scanned = 0;
     for (const Case& c : cases) {

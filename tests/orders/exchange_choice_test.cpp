@@ -73,6 +73,18 @@ TEST_F(ExchangeChoiceTest, ProfileWithAnArticleMissingFromTheCatalogueChangesNot
     EXPECT_TRUE(taroloFlag("Konv"));
 }
 
+TEST_F(ExchangeChoiceTest, AutomaticExchangeRefusesAnArticleMissingFromTheCatalogue) {
+    store().emptyTable("converter");
+    converter({{"R1", "P1"}, {"R2", "Q2"}});
+    setTarolo("Profil", 2);
+    partial({{"R1", 1}, {"R2", 5}});
+    prompter.clear();
+    EXPECT_FALSE(oc->convertPartial({1, 0, 0}));
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(partial(), (Lines{{"R1", 1}, {"R2", 5}}));
+    EXPECT_FALSE(oc->ProfileConverted);
+}
+
 TEST_F(ExchangeChoiceTest, NoProfileStoresTheChoiceButExchangesNothing) {
     order({{"R1", 4}});
     ProfileExchangeChoice c(*oc);

@@ -48,6 +48,7 @@ TEST_F(ExchangeTest, ConverterPositions) {
 
 TEST_F(ExchangeTest, WoodExchangeOnlyForItsChoices) {
     converter({{"R", "P"}});
+    article("P");
     wood("W", "WN");
     struct Case {
         int profil, material, opening, type;
@@ -124,6 +125,7 @@ TEST_F(ExchangeTest, ActivationRules) {
 
 TEST_F(ExchangeTest, ConvertedProfileGoesIntoTheJournal) {
     converter({{"R", "P"}});
+    article("P");
     setTarolo("Profil", 1);
     OrderSettings s = oc->settings();
     s.autoExchange = true;

@@ -132,9 +132,15 @@ TEST_F(StockTest, RefusedBookingsChangeNothing) {
         bool activationRefused;
         const char* says;
     } cases[] = {
-        {"a negative line takes more than the stock holds", {{"A", 3}, {"B", -5}}, {{"A", 5}, {"B", 2}}, false,
+        {"a negative line takes more than the stock holds",
+         {{"A", 3}, {"B", -5}},
+         {{"A", 5}, {"B", 2}},
+         false,
          "Der Bestand von B würde negativ"},
-        {"the sum leaves the field's range", {{"A", 3}, {"B", 10}}, {{"A", 5}, {"B", 2147483640}}, false,
+        {"the sum leaves the field's range",
+         {{"A", 3}, {"B", 10}},
+         {{"A", 5}, {"B", 2147483640}},
+         false,
          "außerhalb des Bereichs"},
         {"an order number missing from the catalogue", {{"A", 3}, {"X9", 1}}, {{"A", 5}}, true, "X9"},
     };

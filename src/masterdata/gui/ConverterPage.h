@@ -19,13 +19,13 @@ class ConverterPage : public QWidget {
 public:
     ConverterPage(ProfileSheets& sheets, QWidget* parent = nullptr);
 
-    QTableView* Grid = nullptr;       // position, "BSNR", "Megnevezés", "Cikk-szám"
-    QLineEdit* Nemet = nullptr;       // "Német"
-    QLineEdit* Szerb = nullptr;       // "Szerb"
-    QPushButton* BtnUj = nullptr;     // "&Új alkatrész"
-    QPushButton* BtnTorles = nullptr; // "&Alkatrész törése"
+    QTableView* Grid = nullptr;        // position, "BSNR", "Megnevezés", "Cikk-szám"
+    QLineEdit* Nemet = nullptr;        // "Német"
+    QLineEdit* Szerb = nullptr;        // "Szerb"
+    QPushButton* BtnUj = nullptr;      // "&Új alkatrész"
+    QPushButton* BtnTorles = nullptr;  // "&Alkatrész törése"
     QPushButton* BtnAdatlap = nullptr; // "&Profil adatlap"
-    QPushButton* BtnBezar = nullptr;  // "&Bezár"
+    QPushButton* BtnBezar = nullptr;   // "&Bezár"
     ListTableModel* model() const { return m_model; }
     const QList<ConverterPosition>& positions() const { return m_positions; }
 

@@ -29,21 +29,21 @@ public:
     // "Löschen/Name änderung": the profile name window.
     std::function<void()> onProfileNames;
 
-    QComboBox* Profil = nullptr;          // "Profil"
-    QTableView* Grid = nullptr;           // "Nr.", Bsnr, "Bezeichnung (Aktual)", "Bezeichnung (Referenc)"
-    QLineEdit* RefArtikel = nullptr;      // reference old order number
-    QLineEdit* ProfArtikel = nullptr;     // profile old order number
-    QLineEdit* Suchen = nullptr;          // "Suchen:"
+    QComboBox* Profil = nullptr;      // "Profil"
+    QTableView* Grid = nullptr;       // "Nr.", Bsnr, "Bezeichnung (Aktual)", "Bezeichnung (Referenc)"
+    QLineEdit* RefArtikel = nullptr;  // reference old order number
+    QLineEdit* ProfArtikel = nullptr; // profile old order number
+    QLineEdit* Suchen = nullptr;      // "Suchen:"
     QLabel* FoundBsnr = nullptr;
     QLabel* FoundText = nullptr;
-    QPushButton* BtnEinfuegen = nullptr;  // "Einfügen"
-    QLineEdit* ProfilName = nullptr;      // "Profil name:"
-    QPushButton* BtnZustande = nullptr;   // "&Zustande"
-    QPushButton* BtnNamen = nullptr;      // "Löschen/Name änderung"
-    QPushButton* BtnKopiren = nullptr;    // "Kopiren"
+    QPushButton* BtnEinfuegen = nullptr;     // "Einfügen"
+    QLineEdit* ProfilName = nullptr;         // "Profil name:"
+    QPushButton* BtnZustande = nullptr;      // "&Zustande"
+    QPushButton* BtnNamen = nullptr;         // "Löschen/Name änderung"
+    QPushButton* BtnKopiren = nullptr;       // "Kopiren"
     QPushButton* BtnProfilbezogen = nullptr; // "Profilbezogen artikel"
-    QPushButton* BtnDrucken = nullptr;    // "Drucken"
-    QPushButton* BtnSchliessen = nullptr; // "Schliessen"
+    QPushButton* BtnDrucken = nullptr;       // "Drucken"
+    QPushButton* BtnSchliessen = nullptr;    // "Schliessen"
     // copy panel "Másolás"
     QFrame* CopyPanel = nullptr;
     QComboBox* Forras = nullptr;
@@ -52,11 +52,11 @@ public:
     QPushButton* BtnMegse = nullptr;
     // search panel
     QFrame* SearchPanel = nullptr;
-    QLineEdit* SearchBsnr = nullptr;      // "BSNR :"
-    QPushButton* BtnSearch = nullptr;     // "Suchen"
+    QLineEdit* SearchBsnr = nullptr;  // "BSNR :"
+    QPushButton* BtnSearch = nullptr; // "Suchen"
     QListWidget* SearchList = nullptr;
-    QPushButton* BtnSpeichern = nullptr;  // "Speichern"
-    QPushButton* BtnAbrechen = nullptr;   // "Abrechen"
+    QPushButton* BtnSpeichern = nullptr; // "Speichern"
+    QPushButton* BtnAbrechen = nullptr;  // "Abrechen"
     QLabel* Mark1 = nullptr;
     QLabel* Mark2 = nullptr;
     ListTableModel* model() const { return m_model; }

@@ -17,8 +17,8 @@ class TFrmprofilneve : public QDialog {
 public:
     TFrmprofilneve(ProfileSheets& sheets, QWidget* parent = nullptr);
 
-    QTableView* Grid = nullptr;       // "Nr.", "Bezeichnung"
-    QPushButton* BtnLoeschen = nullptr; // "&Löschen"
+    QTableView* Grid = nullptr;           // "Nr.", "Bezeichnung"
+    QPushButton* BtnLoeschen = nullptr;   // "&Löschen"
     QPushButton* BtnSchliessen = nullptr; // "&Schlißen"
     ListTableModel* model() const { return m_model; }
 

@@ -42,7 +42,8 @@ std::optional<QString> Tfrmconvertal::run(int target, const DialogChoice& choice
     m_choice.prepare(target, choice);
     fillList();
     exec();
-    if (!m_done)
+    // Without a profile nothing was exchanged: the journal keeps its profile names.
+    if (!m_done || m_done->profil == 0)
         return std::nullopt;
     return m_done->name;
 }

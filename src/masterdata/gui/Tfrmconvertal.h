@@ -17,7 +17,7 @@ public:
     Tfrmconvertal(OrderCollection& orders, QWidget* parent = nullptr);
 
     // Shows the dialog for a manual exchange; the profile exchanged for, or
-    // nothing when it was left without exchanging.
+    // nothing when it was left without exchanging (or no profile was chosen).
     std::optional<QString> run(int target, const DialogChoice& choice);
 
     QComboBox* Profil = nullptr;

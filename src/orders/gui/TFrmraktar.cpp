@@ -84,7 +84,8 @@ TFrmraktar::TFrmraktar(TDM& dm, Prompter& prompter, QWidget* parent)
     MenuBar = new QMenuBar(this);
     QMenu* menu = MenuBar->addMenu(QStringLiteral("Bestand"));
     menu->addAction(QStringLiteral("Drucken"), this, [this] { TFrmqrkezlet::show(this, m_lines, false, m_prompter); });
-    menu->addAction(QStringLiteral("Druckseite"), this, [this] { TFrmqrkezlet::show(this, m_lines, true, m_prompter); });
+    menu->addAction(QStringLiteral("Druckseite"), this,
+                    [this] { TFrmqrkezlet::show(this, m_lines, true, m_prompter); });
     QMenu* del = menu->addMenu(QStringLiteral("Löschen"));
     del->addAction(QStringLiteral("Null wert"), this, [this] { nullWertClick(); });
     del->addAction(QStringLiteral("Gesamt Bestand"), this, [this] { gesamtBestandClick(); });

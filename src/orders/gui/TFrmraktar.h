@@ -23,10 +23,10 @@ public:
     TFrmraktar(TDM& dm, Prompter& prompter, QWidget* parent = nullptr);
 
     QTableView* Grid = nullptr;
-    QLineEdit* Suchen = nullptr;   // "Suchen"
+    QLineEdit* Suchen = nullptr;       // "Suchen"
     QButtonGroup* Rgartikel = nullptr; // "Artikel": "Alles", "Mehr als", "Weniger als"
-    QLineEdit* Enagyobb = nullptr; // "more than"
-    QLineEdit* Ekissebb = nullptr; // "less than"
+    QLineEdit* Enagyobb = nullptr;     // "more than"
+    QLineEdit* Ekissebb = nullptr;     // "less than"
     QPushButton* BtnSchlissen = nullptr;
     QMenuBar* MenuBar = nullptr;
     QLabel* Status = nullptr;

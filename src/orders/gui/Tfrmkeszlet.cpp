@@ -63,9 +63,9 @@ Tfrmkeszlet::Tfrmkeszlet(TDM& dm, Prompter& prompter, QWidget* parent)
     Status->setObjectName(QStringLiteral("Status"));
 
     auto* side = new QVBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(BtnAbrechn), static_cast<QWidget*>(BtnVermehr),
-                       static_cast<QWidget*>(group), static_cast<QWidget*>(BtnDrucken),
-                       static_cast<QWidget*>(BtnDruckseite)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BtnAbrechn), static_cast<QWidget*>(BtnVermehr), static_cast<QWidget*>(group),
+          static_cast<QWidget*>(BtnDrucken), static_cast<QWidget*>(BtnDruckseite)})
         side->addWidget(w);
     side->addStretch();
     side->addWidget(BtnSchliessen);

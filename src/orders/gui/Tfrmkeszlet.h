@@ -26,12 +26,12 @@ public:
     StockBooking& booking() { return m_booking; }
 
     QTableView* Grid = nullptr;
-    QPushButton* BtnAbrechn = nullptr;  // "&Abrechn."
-    QPushButton* BtnVermehr = nullptr;  // "&Vermehr."
-    QPushButton* BtnDrucken = nullptr;  // "Druc&ken"
+    QPushButton* BtnAbrechn = nullptr;    // "&Abrechn."
+    QPushButton* BtnVermehr = nullptr;    // "&Vermehr."
+    QPushButton* BtnDrucken = nullptr;    // "Druc&ken"
     QPushButton* BtnDruckseite = nullptr; // "&Druckseite"
     QPushButton* BtnSchliessen = nullptr; // "Schließen"
-    QButtonGroup* Rgartikel = nullptr;  // "Artikel -list"
+    QButtonGroup* Rgartikel = nullptr;    // "Artikel -list"
     QLabel* Status = nullptr;
     ListTableModel* model() const { return m_model; }
 
