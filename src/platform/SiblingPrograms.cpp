@@ -8,16 +8,27 @@
 namespace hv {
 
 QString siblingProgram(const QString& name, const QString& folder) {
-    const QDir dir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
 #ifdef Q_OS_WIN
     const QString file = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name : name + ".exe";
 #else
     const QString file = name;
 #endif
-    // Names are matched without regard to case, as on the system the programs came from.
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Executable))
-        if (entry.compare(file, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+    // Side by side in a build or on Windows; installed on Linux the companions live in
+    // lib/viradadoz and the main program and the tool in bin.
+    QStringList dirs;
+    if (!folder.isEmpty()) {
+        dirs << folder;
+    } else {
+        const QString app = QCoreApplication::applicationDirPath();
+        dirs << app << QDir(app).filePath("../lib/viradadoz") << QDir(app).filePath("../../bin");
+    }
+    for (const QString& d : dirs) {
+        const QDir dir(d);
+        // Names are matched without regard to case, as on the system the programs came from.
+        for (const QString& entry : dir.entryList(QDir::Files | QDir::Executable))
+            if (entry.compare(file, Qt::CaseInsensitive) == 0)
+                return QDir::cleanPath(dir.filePath(entry));
+    }
     return {};
 }
 

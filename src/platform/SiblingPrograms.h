@@ -5,10 +5,11 @@
 
 namespace hv {
 
-// The programs of the product are installed side by side: the main program
-// starts the data-set selector and the updater, they start the main program.
-// Path of a program beside the running one (".exe" added on Windows); empty
-// when it is not there.
+// The programs of the product start each other: the main program starts the
+// data-set selector and the updater, they start the main program. Path of a
+// program of the product (".exe" added on Windows): beside the running one, else
+// where the Linux install puts it (companions in lib/viradadoz, the rest in bin);
+// empty when it is not there.
 QString siblingProgram(const QString& name, const QString& folder = {});
 
 // Starts it detached in `folder` (default: the program's own folder). False
