@@ -3,6 +3,7 @@
 // they are: OUTDIR/<window class>.png for every window the manual shows.
 #include "platform/ScriptedPrompter.h"
 #include "render/NewDataSet.h"
+#include "render/ReportFonts.h"
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/HelpFile.h"
@@ -21,11 +22,8 @@ using namespace hv;
 namespace {
 
 QWidget* findWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isWindow())
+        if (w->isWindow() && (windowClassName(w) == name || w->objectName() == name))
             return w;
     return nullptr;
 }
@@ -42,6 +40,7 @@ int main(int argc, char** argv) {
     qputenv("VIRADADOZ_CONFIG", tmp.filePath("config").toUtf8());
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    registerReportFonts();
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
 

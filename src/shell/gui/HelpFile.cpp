@@ -90,9 +90,16 @@ QStringList windowsWithHelpPages() {
     return names;
 }
 
+QString windowClassName(const QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className()).section("::", -1);
+}
+
 QString helpPageForWidget(const QWidget* widget) {
+    // Windows are known by their class (TFrmvevok) or their object name.
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QString page = helpPageFor(w->objectName());
+        QString page = helpPageFor(windowClassName(w));
+        if (page.isEmpty())
+            page = helpPageFor(w->objectName());
         if (!page.isEmpty())
             return page;
     }

@@ -19,6 +19,9 @@ QString helpPageFor(const QString& windowName);
 // Every window the manual has a page (and a picture) for.
 QStringList windowsWithHelpPages();
 
+// A widget's class without its namespace ("TFrmvevok").
+QString windowClassName(const QWidget* w);
+
 // The page for the widget that has the keyboard: the first of it and its
 // parents that has a page, else the index.
 QString helpPageForWidget(const QWidget* widget);
