@@ -124,6 +124,35 @@ std::optional<Row> TDM::cachedRow(const QString& table, const QString& keyField,
     return *it;
 }
 
+void TDM::preloadLookups(const QString& dataset) {
+    const DatasetDef* ds = findDataset(dataset);
+    const TableDef* source = ds ? ds->tableDef() : nullptr;
+    if (!source)
+        return;
+    for (const LookupDef& l : ds->lookups) {
+        const DatasetDef* target = findDataset(l.targetDataset);
+        const TableDef* tt = target ? target->tableDef() : nullptr;
+        const QString keyField = source->canonicalField(l.keyField);
+        const QString targetKey = tt ? tt->canonicalField(l.targetKey) : QString();
+        if (!tt || keyField.isEmpty() || targetKey.isEmpty())
+            continue;
+        CacheEntry& c = m_caches[tt->sqlName][targetKey];
+        const quint64 gen = m_store->generation(tt->sqlName);
+        if (c.gen == gen && !c.rows.isEmpty())
+            continue; // already served from memory
+        c.rows.clear();
+        c.gen = gen;
+        // The rows every line of the list points at, in one statement.
+        const QString where = QStringLiteral("%1 IN (SELECT %2 FROM %3)")
+                                  .arg(quoteIdent(targetKey), quoteIdent(keyField), quoteIdent(source->sqlName));
+        for (Row& r : m_store->select(*tt, where)) {
+            const QString k = r.value(targetKey).toString();
+            if (!c.rows.contains(k))
+                c.rows.insert(k, std::move(r));
+        }
+    }
+}
+
 // ---- field values ---------------------------------------------------------------
 
 QString TDM::resultFieldFor(const LookupDef& l) const {

@@ -57,6 +57,10 @@ public:
     const Article* article(const QString& bsnr);
     std::optional<double> groupDiscount(const std::optional<int>& pg);
 
+    // Reads, in one statement per lookup, the rows the lookups of every row of
+    // the dataset point at, so that showing a long list asks the store once.
+    void preloadLookups(const QString& dataset);
+
     // Value of a stored, lookup or calculated field of a dataset row.
     QVariant value(const DatasetDef& ds, const Row& row, const QString& field);
     QVariant lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row);
