@@ -76,29 +76,35 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
 
     QJsonArray arr;
     QStringList text{(stored + lookups + QStringList{"ar", "ar2", "ear", "ear2", "gew"}).join('\t')};
+    oc.dm().preloadLookups(ds->name);
     for (const OrderLine& line : lines.lines) {
         const Row r = line.row();
         const LinePrice& p = line.price;
         QJsonObject o;
         QStringList cells;
         for (const QString& f : stored) {
-            o.insert(f, jsonValue(r.value(f)));
+            if (ctx.json)
+                o.insert(f, jsonValue(r.value(f)));
             cells << valueText(r.value(f));
         }
         for (const QString& f : lookups) {
             const QVariant v = oc.dm().value(*ds, r, f);
-            o.insert(f, jsonValue(v));
+            if (ctx.json)
+                o.insert(f, jsonValue(v));
             cells << valueText(v);
         }
-        o.insert("ar", p.ar);
-        o.insert("ar2", p.ar2);
-        o.insert("ear", p.ear);
-        o.insert("ear2", p.ear2);
-        o.insert("gew", p.gew ? QJsonValue(*p.gew) : QJsonValue());
+        if (ctx.json) {
+            o.insert("ar", p.ar);
+            o.insert("ar2", p.ar2);
+            o.insert("ear", p.ear);
+            o.insert("ear2", p.ear2);
+            o.insert("gew", p.gew ? QJsonValue(*p.gew) : QJsonValue());
+            arr.append(o);
+            continue;
+        }
         cells << formatNumber(p.ar, "0.00", s.decimal) << formatNumber(p.ar2, s.convertedMask, s.decimal)
               << formatNumber(p.ear, "0.00", s.decimal) << formatNumber(p.ear2, s.convertedMask, s.decimal)
               << (p.gew ? formatNumber(*p.gew, "0.000", s.decimal) : QString());
-        arr.append(o);
         text << cells.join('\t');
     }
     QJsonArray shortJson;

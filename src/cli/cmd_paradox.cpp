@@ -116,15 +116,22 @@ int run(Context& ctx, const Args& a) {
             ctx.printJson({{"ok", false}});
         return Refused;
     }
+    if (ctx.json) {
+        // Streamed row by row: a large table never sits in memory as JSON.
+        writeTableJson(
+            reader, [](const QByteArray& b) { std::fwrite(b.constData(), 1, size_t(b.size()), stdout); },
+            [&] {
+                for (const QString& w : reader.warnings())
+                    ctx.prompter.message(w, Prompter::Kind::Warning);
+                return ctx.messagesJson();
+            });
+        return Ok;
+    }
     // Rows first: reading them may add warnings about the memo file.
-    const QJsonObject doc = ctx.json ? tableToJson(reader) : QJsonObject();
-    const QString text = ctx.json ? QString() : plainDump(reader);
+    const QString text = plainDump(reader);
     for (const QString& w : reader.warnings())
         ctx.prompter.message(w, Prompter::Kind::Warning);
-    if (ctx.json)
-        ctx.printJson(doc);
-    else
-        ctx.print(text);
+    ctx.print(text);
     return Ok;
 }
 

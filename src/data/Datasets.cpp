@@ -1,5 +1,7 @@
 #include "data/Datasets.h"
 
+#include "data/Schema.h"
+
 #include <QHash>
 
 namespace hv {
@@ -126,18 +128,38 @@ const DatasetDef* findDataset(const QString& name) {
             h.insert(datasetCatalog()[i].name.toLower(), i);
         return h;
     }();
+    static const QHash<QString, int> exact = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < datasetCatalog().size(); ++i)
+            h.insert(datasetCatalog()[i].name, i);
+        return h;
+    }();
+    // Lookups name their target as declared: no lower-case copy for those.
+    if (const auto e = exact.find(name); e != exact.end())
+        return &datasetCatalog()[*e];
     const auto it = idx.find(name.toLower());
     return it == idx.end() ? nullptr : &datasetCatalog()[*it];
 }
 
 const LookupDef* DatasetDef::lookup(const QString& n) const {
     for (const auto& l : lookups)
+        if (l.name == n)
+            return &l;
+    for (const auto& l : lookups)
         if (l.name.compare(n, Qt::CaseInsensitive) == 0)
             return &l;
     return nullptr;
 }
 
+const TableDef* DatasetDef::tableDef() const {
+    if (!m_tableDef)
+        m_tableDef = findTable(table);
+    return m_tableDef;
+}
+
 bool DatasetDef::hasCalc(const QString& n) const {
+    if (calcFields.contains(n))
+        return true;
     for (const auto& c : calcFields)
         if (c.compare(n, Qt::CaseInsensitive) == 0)
             return true;

@@ -6,6 +6,8 @@
 
 namespace hv {
 
+struct TableDef;
+
 // A lookup field: for the row's key field, a field of the row with the same key
 // in another dataset. Lookups marked `language` take their result field from
 // the description language (0 Hungarian, 1 German, other Serbian).
@@ -29,9 +31,11 @@ struct DatasetDef {
     QStringList calcFields;  // calculated fields, computed by the pricing routines
     QStringList orderBy;     // empty: the table's natural order
     bool exclusive = false;
+    mutable const TableDef* m_tableDef = nullptr;
 
     const LookupDef* lookup(const QString& name) const; // case-insensitive
     bool hasCalc(const QString& name) const;
+    const TableDef* tableDef() const; // the table of the catalogue, looked up once
 };
 
 const QList<DatasetDef>& datasetCatalog();

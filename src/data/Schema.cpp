@@ -197,6 +197,10 @@ const FieldDef* TableDef::field(const QString& name) const {
 }
 
 int TableDef::fieldIndex(const QString& name) const {
+    // Callers nearly always use the declared spelling: try that before the case-blind compare.
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return i;
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

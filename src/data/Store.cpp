@@ -165,10 +165,10 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
         s->m_db->exec("PRAGMA journal_mode=WAL");
         s->m_db->exec("PRAGMA synchronous=FULL");
         s->m_db->exec("PRAGMA foreign_keys=ON");
-        // A damaged file often opens fine and fails on the first read.
-        const std::string check = s->m_db->execAndGet("PRAGMA quick_check").getString();
-        if (check != "ok")
-            throw StoreError(OtherError, QString::fromStdString(check));
+        // A file that is no database opens fine and fails on the first read: read
+        // the schema now. (A full page check would read the whole catalogue on
+        // every start; damage further in is reported where it is read.)
+        s->m_db->execAndGet("SELECT count(*) FROM sqlite_master");
         s->migrate();
     } catch (const StoreError& e) {
         throw StoreError(e.code(), QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")

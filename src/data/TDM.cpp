@@ -1,5 +1,7 @@
 #include "data/TDM.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 namespace hv {
@@ -11,6 +13,8 @@ TDM::~TDM() = default;
 
 void TDM::invalidateCaches() {
     m_caches.clear();
+    m_lastPrice.valid = false;
+    m_priceSettingsGen = ~0ull;
     m_articles.clear();
     m_rabat.clear();
     m_articleGen = m_rabatGen = m_taroloGen = ~0ull;
@@ -48,8 +52,14 @@ bool TDM::postTarolo(const QVariantHash& changes) {
 }
 
 PriceSettings TDM::priceSettings() {
-    const Row t = tarolo();
-    return {t.value("Grupp5").toDouble(), t.value("Grupp1").toDouble(), t.value("Arfolyam").toDouble()};
+    // Read for every priced field of every line: kept until the settings row changes.
+    const quint64 gen = m_store->generation("tarolo");
+    if (gen != m_priceSettingsGen) {
+        const Row t = tarolo();
+        m_priceSettings = {t.value("Grupp5").toDouble(), t.value("Grupp1").toDouble(), t.value("Arfolyam").toDouble()};
+        m_priceSettingsGen = gen;
+    }
+    return m_priceSettings;
 }
 
 // ---- caches ---------------------------------------------------------------------
@@ -101,7 +111,7 @@ std::optional<double> TDM::groupDiscount(const std::optional<int>& pg) {
 }
 
 std::optional<Row> TDM::cachedRow(const QString& table, const QString& keyField, const QVariant& key) {
-    CacheEntry& c = m_caches[table + '|' + keyField];
+    CacheEntry& c = m_caches[table][keyField];
     const quint64 gen = m_store->generation(table);
     if (c.gen != gen) {
         c.rows.clear();
@@ -112,6 +122,35 @@ std::optional<Row> TDM::cachedRow(const QString& table, const QString& keyField,
     if (it == c.rows.end())
         it = c.rows.insert(k, m_store->findFirst(table, keyField, key));
     return *it;
+}
+
+void TDM::preloadLookups(const QString& dataset) {
+    const DatasetDef* ds = findDataset(dataset);
+    const TableDef* source = ds ? ds->tableDef() : nullptr;
+    if (!source)
+        return;
+    for (const LookupDef& l : ds->lookups) {
+        const DatasetDef* target = findDataset(l.targetDataset);
+        const TableDef* tt = target ? target->tableDef() : nullptr;
+        const QString keyField = source->canonicalField(l.keyField);
+        const QString targetKey = tt ? tt->canonicalField(l.targetKey) : QString();
+        if (!tt || keyField.isEmpty() || targetKey.isEmpty())
+            continue;
+        CacheEntry& c = m_caches[tt->sqlName][targetKey];
+        const quint64 gen = m_store->generation(tt->sqlName);
+        if (c.gen == gen && !c.rows.isEmpty())
+            continue; // already served from memory
+        c.rows.clear();
+        c.gen = gen;
+        // The rows every line of the list points at, in one statement.
+        const QString where = QStringLiteral("%1 IN (SELECT %2 FROM %3)")
+                                  .arg(quoteIdent(targetKey), quoteIdent(keyField), quoteIdent(source->sqlName));
+        for (Row& r : m_store->select(*tt, where)) {
+            const QString k = r.value(targetKey).toString();
+            if (!c.rows.contains(k))
+                c.rows.insert(k, std::move(r));
+        }
+    }
 }
 
 // ---- field values ---------------------------------------------------------------
@@ -136,13 +175,13 @@ QVariant TDM::lookupByKey(const QString& targetDataset, const QString& targetKey
 }
 
 QVariant TDM::lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row) {
-    const TableDef* t = findTable(ds.table);
+    const TableDef* t = ds.tableDef();
     const QString keyField = t ? t->canonicalField(l.keyField) : l.keyField;
     return lookupByKey(l.targetDataset, l.targetKey, row.value(keyField), resultFieldFor(l));
 }
 
 QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) {
-    const TableDef* t = findTable(ds.table);
+    const TableDef* t = ds.tableDef();
     if (t) {
         const QString f = t->canonicalField(field);
         if (!f.isEmpty() && (ds.fields.isEmpty() || ds.fields.contains(f, Qt::CaseInsensitive)))
@@ -155,8 +194,19 @@ QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) 
             const auto v = TblarlistaCalcFields(optDouble(row.value("PREIS")), priceSettings());
             return v ? QVariant(*v) : QVariant();
         }
-        const auto p = priceOf(row.value(ds.table == "keszlet" ? "Bsnr" : "BSNR").toString(),
-                               row.value("Darab").toDouble(), ds.name == "Tblkeszlet");
+        // The five priced fields of a line come one after another: price it once.
+        const QString bsnr = row.value(ds.table == QLatin1String("keszlet") ? QStringLiteral("Bsnr")
+                                                                            : QStringLiteral("BSNR"))
+                                 .toString();
+        const double n = row.value(QStringLiteral("Darab")).toDouble();
+        const bool stock = ds.name == QLatin1String("Tblkeszlet");
+        const quint64 gens[3] = {m_store->generation("arlista"), m_store->generation("rabat"),
+                                 m_store->generation("tarolo")};
+        if (!m_lastPrice.valid || m_lastPrice.bsnr != bsnr || m_lastPrice.n != n || m_lastPrice.stock != stock ||
+            !std::equal(gens, gens + 3, m_lastPrice.gens)) {
+            m_lastPrice = {true, bsnr, n, stock, {gens[0], gens[1], gens[2]}, priceOf(bsnr, n, stock)};
+        }
+        const auto& p = m_lastPrice.price;
         if (!p)
             return {};
         const QString f = field.toLower();

@@ -57,6 +57,10 @@ public:
     const Article* article(const QString& bsnr);
     std::optional<double> groupDiscount(const std::optional<int>& pg);
 
+    // Reads, in one statement per lookup, the rows the lookups of every row of
+    // the dataset point at, so that showing a long list asks the store once.
+    void preloadLookups(const QString& dataset);
+
     // Value of a stored, lookup or calculated field of a dataset row.
     QVariant value(const DatasetDef& ds, const Row& row, const QString& field);
     QVariant lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row);
@@ -101,7 +105,17 @@ private:
     Prompter* m_prompter;
     std::unique_ptr<Store> m_store;
     int m_language = 1;
-    QHash<QString, CacheEntry> m_caches;
+    QHash<QString, QHash<QString, CacheEntry>> m_caches; // table -> key field -> rows
+    struct LastPrice {
+        bool valid = false;
+        QString bsnr;
+        double n = 0;
+        bool stock = false;
+        quint64 gens[3] = {}; // arlista, rabat, tarolo
+        std::optional<LinePrice> price;
+    } m_lastPrice;
+    quint64 m_priceSettingsGen = ~0ull;
+    PriceSettings m_priceSettings;
     quint64 m_articleGen = ~0ull;
     QHash<QString, std::optional<Article>> m_articles;
     quint64 m_rabatGen = ~0ull;

@@ -1,7 +1,6 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +50,10 @@ QString formatNumber(double value, const QString& mask, QChar decimalSeparator) 
     QString frac = digits.right(maxFrac);
     while (frac.size() > minFrac && frac.endsWith('0'))
         frac.chop(1);
-    intDigits.remove(QRegularExpression(QStringLiteral("^0+")));
+    qsizetype zeros = 0;
+    while (zeros < intDigits.size() && intDigits[zeros] == u'0')
+        ++zeros;
+    intDigits.remove(0, zeros);
     if (intDigits.size() < minInt)
         intDigits = QString(minInt - intDigits.size(), '0') + intDigits;
     if (grouping) {

@@ -268,3 +268,34 @@ TEST_F(TdmTest, AMissingSettingsRowIsCreatedOnTheFirstChange) {
     EXPECT_EQ(store().count("tarolo"), 1);
     EXPECT_DOUBLE_EQ(dm->tarolo().value("Grupp1").toDouble(), 0);
 }
+
+TEST_F(TdmTest, LookupsReadAheadForAListStayCurrent) {
+    article("P1", 1, 1, 10, 9, 0, 0.5, 1);
+    article("P2", 1, 1, 20, 18, 0, 0.5, 2);
+    Row l1 = line("osszesit", "P1", 2), l2 = line("osszesit", "P2", 3);
+    Row unknown;
+    unknown.set("BSNR", "NIX");
+    unknown.set("Darab", 1);
+    unknown.rowid = store().insert("osszesit", unknown);
+    const DatasetDef& ds = *findDataset("tblkigyujt");
+    struct Case {
+        const Row* row;
+        const char* field;
+        QVariant before, after; // after renaming P2's order number
+    } cases[] = {
+        {&l1, "Rendelesszam", QVariant(), QVariant()},
+        {&l2, "Rendelesszam", QVariant(), "NEU-2"},
+        {&l2, "WG", "G2", "G2"}, // a lookup of a lookup
+        {&unknown, "Rendelesszam", QVariant(), QVariant()},
+    };
+    dm->preloadLookups("tblkigyujt");
+    for (const Case& c : cases)
+        EXPECT_EQ(dm->value(ds, *c.row, c.field), c.before) << c.field;
+    Row rename;
+    rename.rowid = store().findFirst("arlista", "BSNR", "P2")->rowid;
+    rename.set("ARTIKEL", "NEU-2");
+    store().update("arlista", rename);
+    dm->preloadLookups("tblkigyujt");
+    for (const Case& c : cases)
+        EXPECT_EQ(dm->value(ds, *c.row, c.field), c.after) << c.field;
+}

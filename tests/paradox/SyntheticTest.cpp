@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTime>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace hv::paradox;
@@ -286,6 +287,15 @@ TEST(ParadoxSynthetic, RareTypesAndTheirJson) {
     EXPECT_EQ(rows[0][8].toDateTime(), stamp);
 
     const QJsonObject doc = tableToJson(r);
+    // The streamed form is the same document, with the messages at its end.
+    QByteArray streamed;
+    writeTableJson(r, [&](const QByteArray& b) { streamed += b; }, [] { return QJsonArray{"Hinweis \"1\"\n"}; });
+    QJsonParseError parse;
+    const QJsonObject streamedDoc = QJsonDocument::fromJson(streamed, &parse).object();
+    EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
+    QJsonObject withMessages = doc;
+    withMessages.insert("messages", QJsonArray{"Hinweis \"1\"\n"});
+    EXPECT_EQ(streamedDoc, withMessages);
     EXPECT_EQ(doc["version"].toString(), "7");
     EXPECT_EQ(doc["codepage"].toInt(), 1252);
     EXPECT_EQ(doc["recordCount"].toInt(), 2);

@@ -3,8 +3,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
 
 namespace hv::paradox {
 
@@ -54,6 +57,94 @@ QJsonValue valueToJson(const QVariant& v) {
 }
 
 QJsonObject tableToJson(const ParadoxReader& reader) {
+    QJsonObject o = tableHeaderJson(reader);
+    QJsonArray rows;
+    reader.forEachRow([&](const Record& r) {
+        QJsonArray row;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            row.append(valueToJson(r.value(i)));
+        rows.append(row);
+        return true;
+    });
+    o.insert("rows", rows);
+    return o;
+}
+
+namespace {
+
+void appendJsonString(QByteArray& out, const QString& s) {
+    out += '"';
+    const QByteArray u = s.toUtf8();
+    for (const char c : u) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (uchar(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(uchar(c)));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonValue(QByteArray& out, const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Bool: out += v.toBool() ? "true" : "false"; break;
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            out += "null";
+        else
+            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    case QJsonValue::String: appendJsonString(out, v.toString()); break;
+    default: out += "null"; break;
+    }
+}
+
+} // namespace
+
+void writeTableJson(const ParadoxReader& reader, const std::function<void(const QByteArray&)>& write,
+                    const std::function<QJsonArray()>& messages) {
+    // The header as a document without its closing brace, then the rows one per line.
+    QByteArray head = QJsonDocument(tableHeaderJson(reader)).toJson(QJsonDocument::Indented);
+    head.chop(2); // "}\n"
+    while (head.endsWith('\n') || head.endsWith(' '))
+        head.chop(1);
+    QByteArray buf = head + ",\n    \"rows\": [";
+    bool first = true;
+    reader.forEachRow([&](const Record& r) {
+        buf += first ? "\n        [" : ",\n        [";
+        first = false;
+        for (int i = 0; i < r.fieldCount(); ++i) {
+            if (i)
+                buf += ',';
+            appendJsonValue(buf, valueToJson(r.value(i)));
+        }
+        buf += ']';
+        if (buf.size() > (1 << 16)) {
+            write(buf);
+            buf.clear();
+        }
+        return true;
+    });
+    buf += first ? "]" : "\n    ]";
+    // Reading the rows may have added warnings: the messages come last.
+    const QByteArray msgs = QJsonDocument(messages()).toJson(QJsonDocument::Compact);
+    buf += ",\n    \"messages\": " + msgs + "\n}\n";
+    write(buf);
+}
+
+QJsonObject tableHeaderJson(const ParadoxReader& reader) {
     const TableInfo& t = reader.info();
     QJsonObject o;
     o.insert("ok", true);
@@ -82,15 +173,6 @@ QJsonObject tableToJson(const ParadoxReader& reader) {
         fields.append(fo);
     }
     o.insert("fields", fields);
-    QJsonArray rows;
-    reader.forEachRow([&](const Record& r) {
-        QJsonArray row;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            row.append(valueToJson(r.value(i)));
-        rows.append(row);
-        return true;
-    });
-    o.insert("rows", rows);
     return o;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/paradox/ParadoxReader.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <functional>
 #include <QJsonValue>
 
 namespace hv::paradox {
@@ -27,5 +29,11 @@ QString isoTimestamp(const QDateTime& stamp);
 
 // Header facts, fields and every row of an open table.
 QJsonObject tableToJson(const ParadoxReader& reader);
+// The header facts and fields alone.
+QJsonObject tableHeaderJson(const ParadoxReader& reader);
+// The document of tableToJson() plus "messages" (asked for after the rows),
+// written a block at a time: a table of any length without holding it as JSON.
+void writeTableJson(const ParadoxReader& reader, const std::function<void(const QByteArray&)>& write,
+                    const std::function<QJsonArray()>& messages);
 
 } // namespace hv::paradox

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 namespace hv {
 
@@ -343,6 +344,7 @@ bool WorkbookWriter::save(QString* error) {
             break;
         }
         std::map<int, double> fitted;
+        std::unordered_map<QString, int> measured;
         for (const auto& [k, cell] : s.m_cells) {
             const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
             CellFormat eff = s.effectiveFormat(k, cell.format);
@@ -379,8 +381,19 @@ bool WorkbookWriter::save(QString* error) {
             }
             note(rc, s, row, column);
             if (s.m_fitColumns.count(column)) {
-                const double w =
-                    columnWidthFor(displayLength(v, eff.numberFormat.value_or(QString())), eff.bold.value_or(false));
+                // Long lists repeat their texts: measure each distinct text once.
+                const QString code = eff.numberFormat.value_or(QString());
+                int length;
+                if (v.typeId() == QMetaType::QString) {
+                    const QString key = v.toString() + QChar(0) + code;
+                    auto known = measured.find(key);
+                    if (known == measured.end())
+                        known = measured.emplace(key, displayLength(v, code)).first;
+                    length = known->second;
+                } else {
+                    length = displayLength(v, code);
+                }
+                const double w = columnWidthFor(length, eff.bold.value_or(false));
                 fitted[column] = std::max(fitted[column], w);
             }
         }
