@@ -1,5 +1,6 @@
 // "batch" against one "expand" per row: the same dialog and expansion, a
 // result per row, and the order list changed only as asked.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -28,10 +29,7 @@ QJsonObject linesOf(const QJsonArray& rows) {
 struct CliBatch : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     CliResult cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -2,6 +2,7 @@
 // viradadoz-cli: the tool's view of mirror groups, halves to even, workbook
 // names, carton-number fixed prices and reopening after a price list change.
 #include "support/ExternalTools.h"
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -15,19 +16,12 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliCustomers : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

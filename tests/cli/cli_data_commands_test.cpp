@@ -1,5 +1,6 @@
 // The data commands of viradadoz-cli as a script uses them: exit codes, the
 // texts on stdout and stderr, and what the data set holds afterwards.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -9,26 +10,13 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
+using hvtest::CliRun;
 
 struct CliData : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        // The tool is built beside the tests: <build>/src/viradadoz-cli.
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    static QString tool() { return hvtest::cliTool(); }
+    CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     CliRun load(const QString& table, const QByteArray& csv, bool append = false) {
         const QString path = config.file(table + ".csv");
         QFile f(path);

@@ -1,5 +1,6 @@
 // "expand" as a script drives it: the dialog's events in their order, the
 // JSON it reports and the partial summary it leaves, over a small data set.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -18,10 +19,7 @@ using Lines = QMap<QString, int>;
 struct CliExpand : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     struct Run {
         int code = -1;
         QJsonObject json;

@@ -2,6 +2,7 @@
 // followed by expansions, copies and renumbering checked row by row, printed
 // lists read back from the PDF.
 #include "support/ExternalTools.h"
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -20,10 +21,7 @@ using Lines = QMap<QString, int>;
 struct CliMaster : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     struct Run {
         int code = -1;
         QJsonObject json;

@@ -1,5 +1,6 @@
 // The order commands of viradadoz-cli on the demo data set: merging with the
 // journal row of a described window, the converter's exchange, and bad input.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -13,20 +14,12 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliOrder : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        // The tool is built beside the tests: <build>/src/viradadoz-cli.
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

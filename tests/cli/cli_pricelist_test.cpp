@@ -1,5 +1,6 @@
 // The catalogue and price-list commands of viradadoz-cli: password, dry run,
 // refresh, exit codes.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -13,26 +14,13 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliPriceList : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    static QString tool() { return hvtest::cliTool(); }
+    CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     QString write(const QString& name, const QByteArray& content) {
         const QString path = config.file(name);
         QFile f(path);

@@ -1,6 +1,7 @@
 // The stock and profile commands of viradadoz-cli on the demo data set:
 // bookings, the warehouse list and its guarded deletion, the profile data
 // sheets, their load into the converter, and the printed lists.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -14,19 +15,12 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using hvtest::CliRun;
 
 struct CliStock : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,5 @@
 // The system commands of viradadoz-cli as a script uses them.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -11,18 +12,12 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
+using hvtest::CliRun;
 
 struct CliSystem : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
+    static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
