@@ -58,16 +58,8 @@ int main(int argc, char** argv) {
         return 1;
     TFrmdovudivov main(ctx, startup);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-    for (const QString& step : Startup::creationSteps()) {
-        if (step == QLatin1String("TDM")) {
-            if (!startup.openDataModule())
-                return 1;
-        } else if (step != QLatin1String("HelpFile")) {
-            createStartupWindow(step, env);
-        }
-    }
-    wireWindows(env);
+    if (!createProgramWindows(env))
+        return 1;
     main.show();
     main.activate();
     QApplication::processEvents();

@@ -54,15 +54,8 @@ struct Program {
             return false;
         main = std::make_unique<TFrmdovudivov>(ctx, *startup);
         StartupEnvironment env{ctx, *startup, *main, prompter};
-        createEarlyWindows(env);
-        for (const QString& step : Startup::creationSteps())
-            if (step == QLatin1String("TDM")) {
-                if (!startup->openDataModule())
-                    return false;
-            } else if (step != QLatin1String("HelpFile")) {
-                createStartupWindow(step, env);
-            }
-        wireWindows(env);
+        if (!createProgramWindows(env))
+            return false;
         return true;
     }
     Store& store() { return ctx.dm->store(); }

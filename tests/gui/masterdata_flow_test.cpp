@@ -58,13 +58,7 @@ TEST(MasterdataFlow, PasswordMaintenanceAndTheNextSetSelection) {
     ASSERT_TRUE(startup.deriveFolders());
     TFrmdovudivov main(ctx, startup);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-    for (const QString& step : Startup::creationSteps())
-        if (step == QLatin1String("TDM"))
-            ASSERT_TRUE(startup.openDataModule());
-        else if (step != QLatin1String("HelpFile"))
-            createStartupWindow(step, env);
-    wireWindows(env);
+    ASSERT_TRUE(createProgramWindows(env));
     main.show();
     QApplication::processEvents();
     for (const char* name : {"actBeschlag", "actModulDrucken", "actGarniturDrucken"})

@@ -71,13 +71,7 @@ TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
     ASSERT_TRUE(startup.deriveFolders());
     TFrmdovudivov main(ctx, startup);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-    for (const QString& step : Startup::creationSteps())
-        if (step == QLatin1String("TDM"))
-            ASSERT_TRUE(startup.openDataModule());
-        else if (step != QLatin1String("HelpFile"))
-            createStartupWindow(step, env);
-    wireWindows(env);
+    ASSERT_TRUE(createProgramWindows(env));
     main.show();
     QApplication::processEvents();
     ctx.dm->store().emptyTable("osszesit");
@@ -141,13 +135,7 @@ TEST(ProgramFlow, MaintenancePagesStandInOrderAndFixedPricesAreReachable) {
     ASSERT_TRUE(startup.deriveFolders());
     TFrmdovudivov main(ctx, startup);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-    for (const QString& step : Startup::creationSteps())
-        if (step == QLatin1String("TDM"))
-            ASSERT_TRUE(startup.openDataModule());
-        else if (step != QLatin1String("HelpFile"))
-            createStartupWindow(step, env);
-    wireWindows(env);
+    ASSERT_TRUE(createProgramWindows(env));
 
     auto* dlg = main.findChild<TPDlkarbantart*>();
     ASSERT_TRUE(dlg);

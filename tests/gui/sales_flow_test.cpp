@@ -53,13 +53,7 @@ TEST(SalesFlow, MenusOpenTheWindowsAndAnOrderComesBackWithItsConditions) {
     ASSERT_TRUE(startup.deriveFolders());
     TFrmdovudivov main(ctx, startup);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-    for (const QString& step : Startup::creationSteps())
-        if (step == QLatin1String("TDM"))
-            ASSERT_TRUE(startup.openDataModule());
-        else if (step != QLatin1String("HelpFile"))
-            createStartupWindow(step, env);
-    wireWindows(env);
+    ASSERT_TRUE(createProgramWindows(env));
     main.show();
     QApplication::processEvents();
     Store& store = ctx.dm->store();

@@ -56,30 +56,25 @@ int runApplication(int argc, char** argv) {
     TFrmdovudivov main(ctx, startup);
     prompter.setParent(&main);
     StartupEnvironment env{ctx, startup, main, prompter};
-    createEarlyWindows(env);
-
-    auto splash = std::make_unique<Tfrmnyito>(startup.splashPicture(), Startup::kStartupSteps);
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-    splash->advance();
-
-    for (const QString& step : Startup::creationSteps()) {
-        if (step == QLatin1String("TDM")) {
-            if (!startup.openDataModule()) {
-                splash.reset();
-                return 1;
-            }
-        } else if (step == QLatin1String("HelpFile")) {
-            main.setHelpFile(
-                locateHelpFile(ctx.folders.utvonal, QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
-        } else {
-            createStartupWindow(step, env);
-        }
-        splash->advance();
-    }
-    wireWindows(env);
+    std::unique_ptr<Tfrmnyito> splash;
+    const bool made = createProgramWindows(
+        env,
+        [&](const QString& step) {
+            if (step == QLatin1String("HelpFile"))
+                main.setHelpFile(locateHelpFile(ctx.folders.utvonal,
+                                                QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+            splash->advance();
+        },
+        [&] {
+            splash = std::make_unique<Tfrmnyito>(startup.splashPicture(), Startup::kStartupSteps);
+            splash->show();
+            splash->repaint();
+            QApplication::processEvents();
+            splash->advance();
+        });
     splash.reset();
+    if (!made)
+        return 1;
 
     // An updater asks through the channel beside the lock: open windows are
     // closed, then the program ends as "Beenden" would, without the backup.

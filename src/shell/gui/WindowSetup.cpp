@@ -202,4 +202,23 @@ void wireWindows(StartupEnvironment& env) {
     w->setParent(&env.main);
 }
 
+bool createProgramWindows(StartupEnvironment& env, const std::function<void(const QString& step)>& afterStep,
+                          const std::function<void()>& beforeSteps) {
+    createEarlyWindows(env);
+    if (beforeSteps)
+        beforeSteps();
+    for (const QString& step : Startup::creationSteps()) {
+        if (step == QLatin1String("TDM")) {
+            if (!env.startup.openDataModule())
+                return false;
+        } else if (step != QLatin1String("HelpFile")) {
+            createStartupWindow(step, env);
+        }
+        if (afterStep)
+            afterStep(step);
+    }
+    wireWindows(env);
+    return true;
+}
+
 } // namespace hv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace hv {
 
@@ -24,5 +25,13 @@ void createEarlyWindows(StartupEnvironment& env);
 void createStartupWindow(const QString& step, StartupEnvironment& env);
 // Once every window exists: menu commands and start-up hooks.
 void wireWindows(StartupEnvironment& env);
+
+// The whole creation: the early windows, `beforeSteps` (the splash shows), each
+// creation step (the data module at its step), then the wiring. `afterStep`
+// runs after every step (the splash advances, the help file is set at
+// "HelpFile"). False when the data module cannot be opened (the start-up has
+// said why).
+bool createProgramWindows(StartupEnvironment& env, const std::function<void(const QString& step)>& afterStep = {},
+                          const std::function<void()>& beforeSteps = {});
 
 } // namespace hv
