@@ -8,7 +8,7 @@
 namespace hv {
 
 PanelPrompter::PanelPrompter(Prompter& base, QFrame* panel, QLabel* caption, QProgressBar* bar)
-    : m_base(base), m_panel(panel), m_caption(caption), m_bar(bar) {}
+    : ForwardingPrompter(base), m_panel(panel), m_caption(caption), m_bar(bar) {}
 
 void PanelPrompter::progressBegin(const QString& label, int maximum) {
     if (!m_panel)
