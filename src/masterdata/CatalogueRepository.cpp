@@ -106,7 +106,22 @@ std::optional<CatalogueArticle> CatalogueRepository::byRowid(qint64 rowid) const
 
 int CatalogueRepository::count() const { return m_store.count(QStringLiteral("arlista")); }
 
-void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fields) {
+CatalogueRepository::LargeWrite::LargeWrite(Store& store) : m_store(store) {
+    try {
+        m_previous = store.db().execAndGet("PRAGMA cache_size").getInt64();
+        store.db().exec("PRAGMA cache_size = -131072");
+    } catch (const std::exception&) {
+    }
+}
+
+CatalogueRepository::LargeWrite::~LargeWrite() {
+    try {
+        m_store.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous).toStdString());
+    } catch (const std::exception&) {
+    }
+}
+
+void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fields, bool checked) {
     const TableDef& t = arlista();
     QStringList sets;
     for (Art f : fields)
@@ -115,7 +130,7 @@ void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fi
         SQLite::Statement& st = statement(QStringLiteral("UPDATE arlista SET %1 WHERE rowid=?").arg(sets.join(',')));
         int i = 1;
         for (Art f : fields)
-            bind(st, i++, Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
+            bind(st, i++, checked ? a[f] : Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
         st.bind(i, static_cast<int64_t>(a.rowid));
         st.exec();
     } catch (const std::exception& e) {
@@ -124,7 +139,7 @@ void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fi
     m_store.touch(QStringLiteral("arlista"));
 }
 
-qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& fields) {
+qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& fields, bool checked) {
     const TableDef& t = arlista();
     QStringList cols, marks;
     for (Art f : fields) {
@@ -136,7 +151,7 @@ qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& 
             statement(QStringLiteral("INSERT INTO arlista (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')));
         int i = 1;
         for (Art f : fields)
-            bind(st, i++, Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
+            bind(st, i++, checked ? a[f] : Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
         st.exec();
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, QStringLiteral("arlista"));

@@ -91,6 +91,7 @@ RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticl
     RefreshPlan p;
     p.catalogue = std::move(catalogue);
     p.staged = std::move(staged);
+    p.updates.reserve(size_t(p.staged.size()));
     QHash<QString, int> index;
     index.reserve(p.catalogue.size());
     for (int i = 0; i < p.catalogue.size(); ++i)
@@ -170,6 +171,7 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
                            const RefreshProgress& progress) {
     RefreshResult r;
     try {
+        CatalogueRepository::LargeWrite large(store);
         Store::Transaction tx(store);
         CatalogueRepository repo(store);
         const RefreshPlan plan = planRefresh(repo.loadAll(), staged, o);
@@ -178,18 +180,19 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
         const QString readText = QStringLiteral("  Árlista beolvasás  ");
         // Walk the staged list in its order; each row is an update, an insert or nothing.
         QHash<QString, const CatalogueArticle*> updateOf;
+        updateOf.reserve(qsizetype(plan.updates.size()));
         for (const auto& u : plan.updates)
             updateOf.insert(u.after.bsnr(), &u.after);
         QSet<int> inserting(plan.inserts.begin(), plan.inserts.end());
         for (int s = 0; s < plan.staged.size(); ++s) {
             const CatalogueArticle& row = plan.staged[s];
             if (const CatalogueArticle* after = updateOf.value(row.bsnr())) {
-                repo.update(*after, mergedFields());
+                repo.update(*after, mergedFields(), true);
                 ++r.updated;
             } else if (inserting.contains(s)) {
                 CatalogueArticle a = row;
                 a[Art::Fpreis] = 0.0; // a new article has no fixed price (a blank one cannot be priced)
-                repo.insert(a, insertedFields());
+                repo.insert(a, insertedFields(), true);
                 ++r.inserted;
             }
             counter.step(readText);
@@ -204,7 +207,7 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
                 if (it != markedGroup.constEnd()) {
                     CatalogueArticle a = plan.catalogue[i];
                     a[Art::Grupp] = *it;
-                    repo.update(a, {Art::Grupp});
+                    repo.update(a, {Art::Grupp}, true);
                     ++r.marked;
                 }
                 counter.step(statusText);

@@ -83,9 +83,19 @@ std::optional<QList<CatalogueArticle>> readPriceList(const QString& path, QStrin
             *error = QStringLiteral("%1: die Preisliste enthält keine Artikel.").arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
-    if (articles)
-        std::sort(articles->begin(), articles->end(),
-                  [](const CatalogueArticle& a, const CatalogueArticle& b) { return a.bsnr() < b.bsnr(); });
+    if (articles) {
+        // Sorted through an index: the articles are large to move and their keys live in QVariants.
+        std::vector<std::pair<QString, int>> keys;
+        keys.reserve(size_t(articles->size()));
+        for (int i = 0; i < articles->size(); ++i)
+            keys.emplace_back((*articles)[i].bsnr(), i);
+        std::sort(keys.begin(), keys.end());
+        QList<CatalogueArticle> sorted;
+        sorted.reserve(articles->size());
+        for (const auto& k : keys)
+            sorted.append(std::move((*articles)[k.second]));
+        *articles = std::move(sorted);
+    }
     return articles;
 }
 
