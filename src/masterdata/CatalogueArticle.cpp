@@ -38,9 +38,7 @@ QVariant trimmedText(const QVariant& v) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
-// Spreadsheets keep order numbers such as 2100001 as numbers: their text is
-// the whole number, never an exponent.
-static QVariant asText(const QVariant& v) {
+QVariant cellText(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
@@ -92,7 +90,7 @@ std::optional<QList<CatalogueArticle>> articlesFromTable(const TableData& table,
             const FieldDef& fd = t.fields[f];
             QVariant raw = row.value(column[size_t(f)]);
             if (fd.isText())
-                raw = asText(raw);
+                raw = cellText(raw);
             else if (raw.typeId() == QMetaType::Bool)
                 raw = raw.toBool() ? 1 : 0;
             try {

@@ -53,5 +53,8 @@ const QStringList& priceListFields();
 
 // A value trimmed of surrounding blanks, blank staying blank.
 QVariant trimmedText(const QVariant& v);
+// The text of a cell for a text field: spreadsheets keep order numbers such as
+// 2100001 as numbers, whose text is the whole number (never an exponent).
+QVariant cellText(const QVariant& v);
 
 } // namespace hv

@@ -36,14 +36,7 @@ int column(const TableData& t, const char* name) {
     return -1;
 }
 
-QString orderNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-    }
-    return v.toString().trimmed().toUpper();
-}
+QString orderNumber(const QVariant& v) { return cellText(v).toString().toUpper(); }
 
 std::optional<double> numberIn(const TableData& t, const QString& path, int row, int col) {
     const QVariant v = t.rows[row].value(col);

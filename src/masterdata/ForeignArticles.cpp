@@ -22,14 +22,8 @@ struct Failure {
 };
 
 QVariant cellValue(const FieldDef& f, const QVariant& v) {
-    if (f.isText()) {
-        if (v.typeId() == QMetaType::Double) {
-            const double d = v.toDouble();
-            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-                return QString::number(qint64(d));
-        }
-        return trimmedText(v);
-    }
+    if (f.isText())
+        return cellText(v);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
     return v;

@@ -1,38 +1,19 @@
 // The catalogue and price-list commands of viradadoz-cli: password, dry run,
 // refresh, exit codes.
+#include "support/CliTool.h"
 #include "support/TempDir.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <gtest/gtest.h>
+
+using hvtest::CliRun;
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
 
 struct CliPriceList : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() {
-        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
-    }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     QString write(const QString& name, const QByteArray& content) {
         const QString path = config.file(name);
         QFile f(path);
@@ -47,7 +28,7 @@ struct CliPriceList : ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(tool()).isExecutable()) << tool().toStdString();
+        ASSERT_TRUE(QFileInfo(hvtest::cliTool()).isExecutable()) << hvtest::cliTool().toStdString();
         ASSERT_EQ(cli({"init", config.file("root")}).code, 0);
         ASSERT_EQ(cli({"load", "tarolo", write("t.csv", "Grupp5,Grupp1,Arfolyam,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n"
                                                           "0,0,260,0,0,0,0,0,0,0\n")})

@@ -3,6 +3,8 @@
 // Foreign-article window "Fremd Artikel Stamdaten": articles of other makers, entered by hand or read from a
 // workbook, and merged into the catalogue.
 
+#include "masterdata/gui/Navigator.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -36,7 +38,7 @@ public:
 
     QTableView* grid = nullptr;
     QPushButton *btnEinfugen, *btnAbrechen, *btnImport, *btnExport, *btnLoschen;
-    QPushButton *navFirst, *navPrior, *navNext, *navLast, *navInsert, *navDelete, *navPost, *navCancel;
+    Navigator navigator; // navFirst ... navDelete (and navPost, navCancel)
     QLabel* status = nullptr;
 
 protected:
