@@ -89,6 +89,8 @@ std::optional<QList<CatalogueArticle>> readPriceList(const QString& path, QStrin
         keys.reserve(size_t(articles->size()));
         for (int i = 0; i < articles->size(); ++i)
             keys.emplace_back((*articles)[i].bsnr(), i);
+        if (std::is_sorted(keys.begin(), keys.end()))
+            return articles; // lists usually come in order
         std::sort(keys.begin(), keys.end());
         QList<CatalogueArticle> sorted;
         sorted.reserve(articles->size());
