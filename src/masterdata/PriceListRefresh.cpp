@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace hv {
@@ -23,8 +24,15 @@ const QStringList& RefreshOptions::names() {
 bool* RefreshOptions::byName(const QString& name) {
     bool* fields[] = {&bezeichnH, &bezeichnD, &bezeichnS, &preis, &fixPreis,
                       &warengruppe, &pe, &gewicht, &neuWare, &wareStatus};
-    const int i = int(names().indexOf(name.trimmed().toLower()));
-    return i < 0 ? nullptr : fields[i];
+    // Also the dialog's captions and the catalogue fields each box overwrites.
+    static const QHash<QString, int> aliases{
+        {"bezeichnh", 0}, {"bezeichn", 0}, {"nemet", 1},   {"bezeichnd", 1}, {"szerb", 2},     {"bezeichns", 2},
+        {"preis", 3},     {"epreis", 3},   {"fixpreis", 4}, {"warengruppe", 5}, {"grupp", 5}, {"pe", 6},
+        {"kpe", 6},       {"gewicht", 7},  {"kpreis", 7},  {"neuware", 8},   {"warestatus", 9}};
+    QString key = name.trimmed().toLower();
+    key.remove(QRegularExpression(QStringLiteral("[\\s()_-]")));
+    const auto it = aliases.constFind(key);
+    return it == aliases.constEnd() ? nullptr : fields[*it];
 }
 
 std::optional<RefreshOptions> RefreshOptions::only(const QStringList& list, QString* error) {

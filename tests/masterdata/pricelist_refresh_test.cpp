@@ -84,6 +84,26 @@ TEST_F(PriceListRefreshTest, FoundArticlesTakeWhatTheOptionsAllow) {
     }
 }
 
+TEST(RefreshOptionNames, CaptionsFieldsAndCommandLineNamesAgree) {
+    const std::pair<const char*, bool RefreshOptions::*> names[] = {
+        {"bezeichn-h", &RefreshOptions::bezeichnH}, {"Bezeichn (D)", &RefreshOptions::bezeichnD},
+        {"Szerb", &RefreshOptions::bezeichnS},      {"PREIS", &RefreshOptions::preis},
+        {"Fix Preis", &RefreshOptions::fixPreis},   {"Grupp", &RefreshOptions::warengruppe},
+        {"pe", &RefreshOptions::pe},                {"Kpreis", &RefreshOptions::gewicht},
+        {"Neu Ware", &RefreshOptions::neuWare},     {"ware_status", &RefreshOptions::wareStatus}};
+    for (const auto& [name, member] : names) {
+        QStringList list{name};
+        if (member == &RefreshOptions::fixPreis)
+            list << "preis";
+        const auto o = RefreshOptions::only(list, nullptr);
+        ASSERT_TRUE(o) << name;
+        EXPECT_TRUE((*o).*member) << name;
+    }
+    QString error;
+    EXPECT_FALSE(RefreshOptions::only({"preis", "Fpreis"}, &error));
+    EXPECT_TRUE(error.contains("Fpreis"));
+}
+
 TEST_F(PriceListRefreshTest, DescriptionsPackingAndWeightFollowTheirBoxes) {
     addArticle("2100001", 1.0, 4);
     Staged s{"2100001"};
