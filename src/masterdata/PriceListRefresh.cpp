@@ -104,16 +104,15 @@ RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticl
     index.reserve(p.catalogue.size());
     for (int i = 0; i < p.catalogue.size(); ++i)
         index.insert(p.catalogue[i].bsnr(), i);
-    QSet<QString> listed;
-    listed.reserve(p.staged.size());
+    std::vector<bool> listed(size_t(p.catalogue.size()), false);
     for (int s = 0; s < p.staged.size(); ++s) {
         const CatalogueArticle& row = p.staged[s];
-        listed.insert(row.bsnr());
         const auto it = index.constFind(row.bsnr());
         if (it != index.constEnd()) {
+            listed[size_t(*it)] = true;
             CatalogueArticle after = mergeFound(p.catalogue[*it], row, o);
             if (after.v != p.catalogue[*it].v)
-                p.updates.push_back({*it, std::move(after)});
+                p.updates.push_back({*it, s, std::move(after)});
             else
                 ++p.unchanged;
         } else if (o.neuWare) {
@@ -123,7 +122,7 @@ RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticl
         }
     }
     for (int i = 0; i < p.catalogue.size(); ++i) {
-        if (listed.contains(p.catalogue[i].bsnr()))
+        if (listed[size_t(i)])
             continue;
         p.missing.push_back(i);
         if (!o.wareStatus)
@@ -187,18 +186,14 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
         Counter counter(total, progress);
         const QString readText = QStringLiteral("  Árlista beolvasás  ");
         // Walk the staged list in its order; each row is an update, an insert or nothing.
-        QHash<QString, const CatalogueArticle*> updateOf;
-        updateOf.reserve(qsizetype(plan.updates.size()));
-        for (const auto& u : plan.updates)
-            updateOf.insert(u.after.bsnr(), &u.after);
-        QSet<int> inserting(plan.inserts.begin(), plan.inserts.end());
+        size_t nextUpdate = 0, nextInsert = 0;
         for (int s = 0; s < plan.staged.size(); ++s) {
-            const CatalogueArticle& row = plan.staged[s];
-            if (const CatalogueArticle* after = updateOf.value(row.bsnr())) {
-                repo.update(*after, mergedFields(), true);
+            if (nextUpdate < plan.updates.size() && plan.updates[nextUpdate].stagedIndex == s) {
+                repo.update(plan.updates[nextUpdate++].after, mergedFields(), true);
                 ++r.updated;
-            } else if (inserting.contains(s)) {
-                CatalogueArticle a = row;
+            } else if (nextInsert < plan.inserts.size() && plan.inserts[nextInsert] == s) {
+                ++nextInsert;
+                CatalogueArticle a = plan.staged[s];
                 a[Art::Fpreis] = 0.0; // a new article has no fixed price (a blank one cannot be priced)
                 repo.insert(a, insertedFields(), true);
                 ++r.inserted;
@@ -206,15 +201,12 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
             counter.step(readText);
         }
         if (o.wareStatus) {
-            QHash<int, int> markedGroup;
-            for (const auto& [i, g] : plan.marked)
-                markedGroup.insert(i, g);
             const QString statusText = QStringLiteral("  Preisliste gelesen  ");
+            size_t nextMark = 0;
             for (int i = 0; i < plan.catalogue.size(); ++i) {
-                const auto it = markedGroup.constFind(i);
-                if (it != markedGroup.constEnd()) {
+                if (nextMark < plan.marked.size() && plan.marked[nextMark].first == i) {
                     CatalogueArticle a = plan.catalogue[i];
-                    a[Art::Grupp] = *it;
+                    a[Art::Grupp] = plan.marked[nextMark++].second;
                     repo.update(a, {Art::Grupp}, true);
                     ++r.marked;
                 }
