@@ -89,8 +89,11 @@ int run(Context& ctx, const Args& a) {
         if (sub == "search")
             return search(ctx, a, *dm);
         if (sub == "export") {
-            const QString file = p[1];
+            QString file = p[1];
             const bool book = QFileInfo(file).suffix().toLower().startsWith("xls");
+            // The program writes its workbooks as .xlsx, also where an .xls is named.
+            if (QFileInfo(file).suffix().toLower() == QLatin1String("xls"))
+                file += QLatin1Char('x');
             const auto r = book ? catalogue::exportWorkbook(dm->store(), file, ctx.prompter)
                                 : catalogue::exportCsv(dm->store(), file, dec, ctx.prompter);
             return done(ctx, r.ok, {{"rows", r.rows}, {"file", QDir::toNativeSeparators(file)}});

@@ -67,6 +67,8 @@ int refresh(Context& ctx, const Args& a, TDM& dm) {
     const RefreshResult& r = run.prices;
     if (ctx.json) {
         ctx.printJson({{"ok", r.ok && !run.groupError},
+                       {"pricesApplied", r.ok},
+                       {"groupError", run.groupError},
                        {"updated", r.updated},
                        {"inserted", r.inserted},
                        {"marked", r.marked},
