@@ -113,7 +113,9 @@ int run(Context& ctx, const Args& a) {
             const QString dif = joinPath(dm->folders().utvonal, QStringLiteral("text/dif.csv"));
             const auto r = catalogue::refreshPrices(dm->store(), p[1], dif, a.has("groups"), dec, ctx.prompter);
             return done(ctx, r.ok,
-                        {{"hits", r.hits}, {"prices", r.prices}, {"groups", r.groups},
+                        {{"hits", r.hits},
+                         {"prices", r.prices},
+                         {"groups", r.groups},
                          {"changeList", QDir::toNativeSeparators(dif)}});
         }
         const auto r = catalogue::refreshWeights(dm->store(), p[1], ctx.prompter);

@@ -26,7 +26,7 @@ std::optional<double> CatalogueArticle::number(Art f) const {
 }
 
 const QStringList& priceListFields() {
-    static const QStringList f{"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Nemet", "Szerb",
+    static const QStringList f{"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Nemet",  "Szerb",
                                "PE",   "Kpe",   "PREIS",   "Epreis",   "Kpreis", "Grupp"};
     return f;
 }
@@ -47,7 +47,9 @@ QVariant cellText(const QVariant& v) {
     return trimmedText(v);
 }
 
-static bool isPrice(Art f) { return f == Art::PREIS || f == Art::Epreis || f == Art::Fpreis; }
+static bool isPrice(Art f) {
+    return f == Art::PREIS || f == Art::Epreis || f == Art::Fpreis;
+}
 
 std::optional<QList<CatalogueArticle>> articlesFromTable(const TableData& table, const QString& fileName,
                                                          const ArticleReadRules& rules, QString* error) {

@@ -36,7 +36,9 @@ int column(const TableData& t, const char* name) {
     return -1;
 }
 
-QString orderNumber(const QVariant& v) { return cellText(v).toString().toUpper(); }
+QString orderNumber(const QVariant& v) {
+    return cellText(v).toString().toUpper();
+}
 
 std::optional<double> numberIn(const TableData& t, const QString& path, int row, int col) {
     const QVariant v = t.rows[row].value(col);
@@ -85,7 +87,9 @@ PriceRefreshResult refreshPrices(Store& store, const QString& workbookPath, cons
         p.message(QStringLiteral("Az importálás  sikeresen befejeződött!"));
         const int cB = column(t, "BSNR"), cAr = column(t, "ar"), cG = column(t, "grupp");
         QString lines;
-        auto line = [&](const QString& a, const QString& b, const QString& c) { lines += a + ';' + b + ';' + c + "\r\n"; };
+        auto line = [&](const QString& a, const QString& b, const QString& c) {
+            lines += a + ';' + b + ';' + c + "\r\n";
+        };
 
         Store::Transaction tx(store);
         CatalogueRepository repo(store);

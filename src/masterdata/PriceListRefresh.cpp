@@ -16,19 +16,19 @@ namespace hv {
 // ---- options ---------------------------------------------------------------------
 
 const QStringList& RefreshOptions::names() {
-    static const QStringList n{"bezeichn-h", "bezeichn-d", "bezeichn-s", "preis",    "fix-preis",
-                               "warengruppe", "pe",        "gewicht",    "neu-ware", "ware-status"};
+    static const QStringList n{"bezeichn-h",  "bezeichn-d", "bezeichn-s", "preis",    "fix-preis",
+                               "warengruppe", "pe",         "gewicht",    "neu-ware", "ware-status"};
     return n;
 }
 
 bool* RefreshOptions::byName(const QString& name) {
-    bool* fields[] = {&bezeichnH, &bezeichnD, &bezeichnS, &preis, &fixPreis,
-                      &warengruppe, &pe, &gewicht, &neuWare, &wareStatus};
+    bool* fields[] = {&bezeichnH,   &bezeichnD, &bezeichnS, &preis,   &fixPreis,
+                      &warengruppe, &pe,        &gewicht,   &neuWare, &wareStatus};
     // Also the dialog's captions and the catalogue fields each box overwrites.
     static const QHash<QString, int> aliases{
-        {"bezeichnh", 0}, {"bezeichn", 0}, {"nemet", 1},   {"bezeichnd", 1}, {"szerb", 2},     {"bezeichns", 2},
-        {"preis", 3},     {"epreis", 3},   {"fixpreis", 4}, {"warengruppe", 5}, {"grupp", 5}, {"pe", 6},
-        {"kpe", 6},       {"gewicht", 7},  {"kpreis", 7},  {"neuware", 8},   {"warestatus", 9}};
+        {"bezeichnh", 0}, {"bezeichn", 0}, {"nemet", 1},    {"bezeichnd", 1},   {"szerb", 2},     {"bezeichns", 2},
+        {"preis", 3},     {"epreis", 3},   {"fixpreis", 4}, {"warengruppe", 5}, {"grupp", 5},     {"pe", 6},
+        {"kpe", 6},       {"gewicht", 7},  {"kpreis", 7},   {"neuware", 8},     {"warestatus", 9}};
     QString key = name.trimmed().toLower();
     key.remove(QRegularExpression(QStringLiteral("[\\s()_-]")));
     const auto it = aliases.constFind(key);
@@ -146,8 +146,8 @@ const QList<Art>& mergedFields() {
 }
 
 const QList<Art>& insertedFields() {
-    static const QList<Art> f{Art::BSNR, Art::BSNR2,  Art::ARTIKEL, Art::BEZEICHN, Art::Nemet, Art::Szerb, Art::PE,
-                              Art::Kpe,  Art::PREIS,  Art::Epreis,  Art::Kpreis,   Art::Grupp, Art::Fpreis};
+    static const QList<Art> f{Art::BSNR, Art::BSNR2, Art::ARTIKEL, Art::BEZEICHN, Art::Nemet, Art::Szerb, Art::PE,
+                              Art::Kpe,  Art::PREIS, Art::Epreis,  Art::Kpreis,   Art::Grupp, Art::Fpreis};
     return f;
 }
 

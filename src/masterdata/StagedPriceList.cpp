@@ -19,9 +19,15 @@ static QString fileIn(const QString& folder, const QString& name) {
     return found.isEmpty() ? QString() : found.first();
 }
 
-QString priceListFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("arlista.db")); }
-QString groupListFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("rabat.db")); }
-QString markerFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("friss.txt")); }
+QString priceListFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("arlista.db"));
+}
+QString groupListFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("rabat.db"));
+}
+QString markerFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("friss.txt"));
+}
 
 std::optional<TableData> readParadoxTable(const QString& path, QString* error) {
     paradox::ReaderOptions options;
@@ -107,9 +113,9 @@ bool writePriceListTable(const QString& path, const QList<CatalogueArticle>& art
     for (const FieldDef& f : t.fields) {
         paradox::FieldDef p;
         p.name = f.name;
-        p.type = f.isText() ? paradox::FieldType::Alpha
+        p.type = f.isText()                   ? paradox::FieldType::Alpha
                  : f.type == FieldType::Float ? paradox::FieldType::Number
-                                               : paradox::FieldType::Long;
+                                              : paradox::FieldType::Long;
         p.size = f.size;
         fields << p;
     }

@@ -55,7 +55,8 @@ QLineEdit* lineEdit(const char* name, int maxLength, bool upper, QWidget* parent
 
 } // namespace
 
-CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), navigator(this, false), m_dm(dm), m_decimal(localeDecimalSeparator()) {
+CataloguePage::CataloguePage(TDM& dm, QWidget* parent)
+    : QWidget(parent), navigator(this, false), m_dm(dm), m_decimal(localeDecimalSeparator()) {
     setObjectName("CataloguePage");
     setWindowTitle(pageCaption());
     m_model = new CatalogueModel(dm, this);
@@ -143,9 +144,7 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), naviga
         cbSzuresAcs->setChecked(false);
         refreshRecordCount();
     });
-    connect(edAcs, &QLineEdit::textEdited, this, [this] {
-        cbSzuresPG->setChecked(false);
-    });
+    connect(edAcs, &QLineEdit::textEdited, this, [this] { cbSzuresPG->setChecked(false); });
     connect(cbSzuresPG, &QCheckBox::clicked, this, [this] {
         cbSzuresAcs->setChecked(false);
         refreshRecordCount();
@@ -165,7 +164,8 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), naviga
     btnExportCsv = button(QStringLiteral("Export csv"), "btnExportCsv", this);
     btnImportExcel = button(QStringLiteral("&Import Excel"), "btnImportExcel", this);
     btnArFrissit = button(QStringLiteral("Ár frissít"), "btnArFrissit", this, QStringLiteral("Ar.xls,BSNR,ar"));
-    btnSulyFrissit = button(QStringLiteral("Súly frissít"), "btnSulyFrissit", this, QStringLiteral("Suly.xls,BSNR,suly"));
+    btnSulyFrissit =
+        button(QStringLiteral("Súly frissít"), "btnSulyFrissit", this, QStringLiteral("Suly.xls,BSNR,suly"));
     btnArvaltoztatas = button(QStringLiteral("Árvaltoztatás"), "btnArvaltoztatas", this);
     btnArvaltoztatas->setEnabled(false); // the button has no command
     btnIdegen = button(QStringLiteral("&Idegen alk."), "btnIdegen", this);
@@ -192,8 +192,8 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), naviga
     side->addWidget(csoport);
     side->addWidget(cbArLathato);
     side->addWidget(cbCsopArral);
-    for (QPushButton* b : {btnExportExcel, btnExportCsv, btnImportExcel, btnArFrissit, btnSulyFrissit, btnArvaltoztatas,
-                           btnIdegen})
+    for (QPushButton* b :
+         {btnExportExcel, btnExportCsv, btnImportExcel, btnArFrissit, btnSulyFrissit, btnArvaltoztatas, btnIdegen})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(btnBezar);
@@ -211,9 +211,13 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), naviga
     refreshRecordCount();
 }
 
-QString CataloguePage::textFolder() const { return joinPath(m_dm.folders().utvonal, QStringLiteral("text")); }
+QString CataloguePage::textFolder() const {
+    return joinPath(m_dm.folders().utvonal, QStringLiteral("text"));
+}
 
-int CataloguePage::currentRow() const { return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0; }
+int CataloguePage::currentRow() const {
+    return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+}
 
 void CataloguePage::goToRow(int row) {
     if (m_model->rowCount() == 0)

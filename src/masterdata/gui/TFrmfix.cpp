@@ -47,7 +47,8 @@ TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), navigator(this, tr
     QHBoxLayout* nav = navigator.layout;
     nav->addWidget(btnBezar);
     auto current = [this] { return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0; };
-    navigator.connectMoves(this, current, [this](int row) { goTo(qMax(0, row)); }, [this] { return m_model->rowCount(); });
+    navigator.connectMoves(
+        this, current, [this](int row) { goTo(qMax(0, row)); }, [this] { return m_model->rowCount(); });
     connect(navigator.insert, &QPushButton::clicked, this, [this] {
         Prompter& p = m_dm.prompter();
         const auto bsnr = p.askText(QStringLiteral("BSNR"), QString());
@@ -84,7 +85,9 @@ void TFrmfix::showEvent(QShowEvent* e) {
     FormActivate();
 }
 
-void TFrmfix::FormActivate() { reload(); }
+void TFrmfix::FormActivate() {
+    reload();
+}
 
 void TFrmfix::reload(qint64 keep) {
     QList<QVariantList> rows;

@@ -29,7 +29,7 @@ public:
     bool deleteRow(int row);
 
     QTableView* grid = nullptr;
-    Navigator navigator; // navFirst ... navDelete (and navPost, navCancel)
+    Navigator navigator;             // navFirst ... navDelete (and navPost, navCancel)
     QPushButton* btnBezar = nullptr; // "Bezár"
 
 protected:

@@ -26,7 +26,9 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     return plainButton(caption, name, parent);
 }
 
-const TableDef& importTable() { return *findTable(QStringLiteral("import")); }
+const TableDef& importTable() {
+    return *findTable(QStringLiteral("import"));
+}
 
 } // namespace
 
@@ -35,9 +37,9 @@ TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), navigator(th
     setWindowTitle(QStringLiteral("Fremd Artikel Stamdaten  "));
 
     // Edits bound to the current row; Enter moves on.
-    const QList<std::pair<const char*, const char*>> edits{{"Bsnr", "BSNR"},   {"artikel", "Artikel"}, {"pe", "PE:"},
-                                                           {"preis", "Preis"}, {"bsnr2", "BSNR2"},     {"kpe", "KPE"},
-                                                           {"kpreis", "K.preis:"}, {"rabatt", "Waren G..:"}};
+    const QList<std::pair<const char*, const char*>> edits{
+        {"Bsnr", "BSNR"},   {"artikel", "Artikel"}, {"pe", "PE:"},          {"preis", "Preis"},
+        {"bsnr2", "BSNR2"}, {"kpe", "KPE"},         {"kpreis", "K.preis:"}, {"rabatt", "Waren G..:"}};
     auto* fields = new QGridLayout;
     int i = 0;
     for (const auto& [field, caption] : edits) {
@@ -151,7 +153,9 @@ bool TFrmimport::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-int TFrmimport::rowCount() const { return m_model->rowCount(); }
+int TFrmimport::rowCount() const {
+    return m_model->rowCount();
+}
 
 void TFrmimport::reload(qint64 keep) {
     QList<QVariantList> rows;

@@ -57,7 +57,7 @@ private:
     TDM& m_dm;
     ValueTableModel* m_model = nullptr;
     QHash<QString, QLineEdit*> m_edits; // by field of Import.DB
-    QList<QLineEdit*> m_order;           // Enter moves along it
+    QList<QLineEdit*> m_order;          // Enter moves along it
     int m_current = -1;
     bool m_inserting = false;
 };
