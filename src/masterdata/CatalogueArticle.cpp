@@ -47,6 +47,39 @@ QVariant cellText(const QVariant& v) {
     return trimmedText(v);
 }
 
+// The stored form of a value that already has its field's type, or nothing
+// when the store's own checks must decide (conversions, too long, out of range).
+static std::optional<QVariant> plainValue(const FieldDef& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        if (!f.isText())
+            return std::nullopt;
+        QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return QVariant();
+        if (f.upperCase)
+            s = s.toUpper();
+        if (f.size > 0 && s.size() > f.size)
+            return std::nullopt;
+        return QVariant(s);
+    }
+    case QMetaType::Int:
+        if (f.type == FieldType::Integer)
+            return v;
+        if (f.type == FieldType::Float)
+            return QVariant(double(v.toInt()));
+        return std::nullopt;
+    case QMetaType::Double:
+        if (f.type == FieldType::Float && std::isfinite(v.toDouble()) && !f.maximum)
+            return v;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 static bool isPrice(Art f) {
     return f == Art::PREIS || f == Art::Epreis || f == Art::Fpreis;
 }
@@ -91,6 +124,12 @@ std::optional<QList<CatalogueArticle>> articlesFromTable(const TableData& table,
                 continue;
             const FieldDef& fd = t.fields[f];
             QVariant raw = row.value(column[size_t(f)]);
+            // Values of the right type (a Paradox list) need only the checks the store would add.
+            if (const auto quick = plainValue(fd, raw)) {
+                a.v[size_t(f)] = *quick;
+                if (!(isPrice(Art(f)) && quick->isValid() && quick->toDouble() < 0))
+                    continue;
+            }
             if (fd.isText())
                 raw = cellText(raw);
             else if (raw.typeId() == QMetaType::Bool)
