@@ -89,8 +89,11 @@ int run(Context& ctx, const Args& a) {
         if (sub == "search")
             return search(ctx, a, *dm);
         if (sub == "export") {
-            const QString file = p[1];
+            QString file = p[1];
             const bool book = QFileInfo(file).suffix().toLower().startsWith("xls");
+            // The program writes its workbooks as .xlsx, also where an .xls is named.
+            if (QFileInfo(file).suffix().toLower() == QLatin1String("xls"))
+                file += QLatin1Char('x');
             const auto r = book ? catalogue::exportWorkbook(dm->store(), file, ctx.prompter)
                                 : catalogue::exportCsv(dm->store(), file, dec, ctx.prompter);
             return done(ctx, r.ok, {{"rows", r.rows}, {"file", QDir::toNativeSeparators(file)}});
@@ -110,7 +113,9 @@ int run(Context& ctx, const Args& a) {
             const QString dif = joinPath(dm->folders().utvonal, QStringLiteral("text/dif.csv"));
             const auto r = catalogue::refreshPrices(dm->store(), p[1], dif, a.has("groups"), dec, ctx.prompter);
             return done(ctx, r.ok,
-                        {{"hits", r.hits}, {"prices", r.prices}, {"groups", r.groups},
+                        {{"hits", r.hits},
+                         {"prices", r.prices},
+                         {"groups", r.groups},
                          {"changeList", QDir::toNativeSeparators(dif)}});
         }
         const auto r = catalogue::refreshWeights(dm->store(), p[1], ctx.prompter);

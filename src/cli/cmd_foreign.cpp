@@ -32,6 +32,7 @@ static int run(Context& ctx, const Args& a) {
     return r.ok ? Ok : Refused;
 }
 
-static Registrar reg({"foreign", "foreign import WORKBOOK | foreign apply  [--password PW] [--json]", {"password"}, run});
+static Registrar
+    reg({"foreign", "foreign import WORKBOOK | foreign apply  [--password PW] [--json]", {"password"}, run});
 
 } // namespace hv::cli

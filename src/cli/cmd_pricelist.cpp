@@ -49,7 +49,8 @@ int refresh(Context& ctx, const Args& a, TDM& dm) {
     if (!list)
         return fail(ctx, error);
     if (list->isEmpty())
-        return fail(ctx, QStringLiteral("%1: die Preisliste enthält keine Artikel.").arg(QDir::toNativeSeparators(source)));
+        return fail(ctx,
+                    QStringLiteral("%1: die Preisliste enthält keine Artikel.").arg(QDir::toNativeSeparators(source)));
 
     if (a.has("dry-run")) {
         QString groupError;
@@ -62,11 +63,13 @@ int refresh(Context& ctx, const Args& a, TDM& dm) {
         ctx.printJson({{"ok", true}, {"dryRun", true}, {"preview", previewToJson(p)}});
         return Ok;
     }
-    const RefreshRun run = runRefresh(dm, preis, *list, options, RefreshTrigger::Menu,
-                                      [](int, const QString&) { return true; });
+    const RefreshRun run =
+        runRefresh(dm, preis, *list, options, RefreshTrigger::Menu, [](int, const QString&) { return true; });
     const RefreshResult& r = run.prices;
     if (ctx.json) {
         ctx.printJson({{"ok", r.ok && !run.groupError},
+                       {"pricesApplied", r.ok},
+                       {"groupError", run.groupError},
                        {"updated", r.updated},
                        {"inserted", r.inserted},
                        {"marked", r.marked},

@@ -26,7 +26,7 @@ std::optional<double> CatalogueArticle::number(Art f) const {
 }
 
 const QStringList& priceListFields() {
-    static const QStringList f{"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Nemet", "Szerb",
+    static const QStringList f{"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Nemet",  "Szerb",
                                "PE",   "Kpe",   "PREIS",   "Epreis",   "Kpreis", "Grupp"};
     return f;
 }
@@ -38,9 +38,7 @@ QVariant trimmedText(const QVariant& v) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
-// Spreadsheets keep order numbers such as 2100001 as numbers: their text is
-// the whole number, never an exponent.
-static QVariant asText(const QVariant& v) {
+QVariant cellText(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
@@ -49,7 +47,42 @@ static QVariant asText(const QVariant& v) {
     return trimmedText(v);
 }
 
-static bool isPrice(Art f) { return f == Art::PREIS || f == Art::Epreis || f == Art::Fpreis; }
+// The stored form of a value that already has its field's type, or nothing
+// when the store's own checks must decide (conversions, too long, out of range).
+static std::optional<QVariant> plainValue(const FieldDef& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        if (!f.isText())
+            return std::nullopt;
+        QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return QVariant();
+        if (f.upperCase)
+            s = s.toUpper();
+        if (f.size > 0 && s.size() > f.size)
+            return std::nullopt;
+        return QVariant(s);
+    }
+    case QMetaType::Int:
+        if (f.type == FieldType::Integer)
+            return v;
+        if (f.type == FieldType::Float)
+            return QVariant(double(v.toInt()));
+        return std::nullopt;
+    case QMetaType::Double:
+        if (f.type == FieldType::Float && std::isfinite(v.toDouble()) && !f.maximum)
+            return v;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+static bool isPrice(Art f) {
+    return f == Art::PREIS || f == Art::Epreis || f == Art::Fpreis;
+}
 
 std::optional<QList<CatalogueArticle>> articlesFromTable(const TableData& table, const QString& fileName,
                                                          const ArticleReadRules& rules, QString* error) {
@@ -91,8 +124,14 @@ std::optional<QList<CatalogueArticle>> articlesFromTable(const TableData& table,
                 continue;
             const FieldDef& fd = t.fields[f];
             QVariant raw = row.value(column[size_t(f)]);
+            // Values of the right type (a Paradox list) need only the checks the store would add.
+            if (const auto quick = plainValue(fd, raw)) {
+                a.v[size_t(f)] = *quick;
+                if (!(isPrice(Art(f)) && quick->isValid() && quick->toDouble() < 0))
+                    continue;
+            }
             if (fd.isText())
-                raw = asText(raw);
+                raw = cellText(raw);
             else if (raw.typeId() == QMetaType::Bool)
                 raw = raw.toBool() ? 1 : 0;
             try {

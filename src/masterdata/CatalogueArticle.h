@@ -12,7 +12,22 @@ namespace hv {
 struct TableData;
 
 // The fields of a catalogue row, in the table's order.
-enum class Art : int { BSNR, ARTIKEL, BEZEICHN, PE, PREIS, BSNR2, Nemet, Kpreis, Kpe, Szerb, Grupp, ROMAN, Epreis, Fpreis };
+enum class Art : int {
+    BSNR,
+    ARTIKEL,
+    BEZEICHN,
+    PE,
+    PREIS,
+    BSNR2,
+    Nemet,
+    Kpreis,
+    Kpe,
+    Szerb,
+    Grupp,
+    ROMAN,
+    Epreis,
+    Fpreis
+};
 constexpr int kArticleFieldCount = 14;
 QString articleFieldName(Art f);
 
@@ -20,7 +35,7 @@ QString articleFieldName(Art f);
 // texts, int for whole numbers, double for prices and weights, an invalid
 // QVariant for a blank field.
 struct CatalogueArticle {
-    qint64 rowid = 0; // 0: not stored
+    qint64 rowid = 0;  // 0: not stored
     int sourceRow = 0; // row number in the file it was read from (for messages)
     std::array<QVariant, kArticleFieldCount> v;
 
@@ -41,7 +56,7 @@ struct CatalogueArticle {
 // the number the file shows for the first data row. Empty result and
 // `error` naming file, row and field when anything is wrong.
 struct ArticleReadRules {
-    QStringList requiredColumns;   // refused when missing
+    QStringList requiredColumns; // refused when missing
     bool refuseDuplicates = true;
     int firstRowNumber = 1;
 };
@@ -53,5 +68,8 @@ const QStringList& priceListFields();
 
 // A value trimmed of surrounding blanks, blank staying blank.
 QVariant trimmedText(const QVariant& v);
+// The text of a cell for a text field: spreadsheets keep order numbers such as
+// 2100001 as numbers, whose text is the whole number (never an exponent).
+QVariant cellText(const QVariant& v);
 
 } // namespace hv

@@ -18,8 +18,8 @@
 namespace hv::catalogue {
 
 const QStringList& csvFields() {
-    static const QStringList f{"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Grupp", "PREIS",
-                               "Kpreis", "PE",  "Kpe",     "Nemet",    "Szerb"};
+    static const QStringList f{"BSNR",   "BSNR2", "ARTIKEL", "BEZEICHN", "Grupp", "PREIS",
+                               "Kpreis", "PE",    "Kpe",     "Nemet",    "Szerb"};
     return f;
 }
 
@@ -133,7 +133,10 @@ static std::optional<TableData> readCsvTable(const QString& path, QChar decimal,
     }
     const CsvParseResult parsed = parseCsv(decodeText(f.readAll()), QChar(';'));
     if (!parsed.error.isEmpty()) {
-        *error = QStringLiteral("%1, Zeile %2: %3").arg(QDir::toNativeSeparators(path)).arg(parsed.errorLine).arg(parsed.error);
+        *error = QStringLiteral("%1, Zeile %2: %3")
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(parsed.errorLine)
+                     .arg(parsed.error);
         return std::nullopt;
     }
     TableData t;

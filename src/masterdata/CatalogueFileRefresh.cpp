@@ -37,12 +37,7 @@ int column(const TableData& t, const char* name) {
 }
 
 QString orderNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-    }
-    return v.toString().trimmed().toUpper();
+    return cellText(v).toString().toUpper();
 }
 
 std::optional<double> numberIn(const TableData& t, const QString& path, int row, int col) {
@@ -92,7 +87,9 @@ PriceRefreshResult refreshPrices(Store& store, const QString& workbookPath, cons
         p.message(QStringLiteral("Az importálás  sikeresen befejeződött!"));
         const int cB = column(t, "BSNR"), cAr = column(t, "ar"), cG = column(t, "grupp");
         QString lines;
-        auto line = [&](const QString& a, const QString& b, const QString& c) { lines += a + ';' + b + ';' + c + "\r\n"; };
+        auto line = [&](const QString& a, const QString& b, const QString& c) {
+            lines += a + ';' + b + ';' + c + "\r\n";
+        };
 
         Store::Transaction tx(store);
         CatalogueRepository repo(store);

@@ -14,7 +14,7 @@ struct GroupDeleteResult {
     bool ok = false;    // false: refused before anything changed
     bool asked = false; // the user confirmed
     int deleted = 0;
-    int kept = 0;       // articles of the group others refer to, or declined one by one
+    int kept = 0; // articles of the group others refer to, or declined one by one
 };
 
 // `pgText` is the text of the page's "PG" edit; `confirmEach` asks

@@ -9,7 +9,9 @@ namespace hv {
 
 namespace {
 
-const TableDef& arlista() { return *findTable(QStringLiteral("arlista")); }
+const TableDef& arlista() {
+    return *findTable(QStringLiteral("arlista"));
+}
 
 QString columnList() {
     QStringList c{"rowid"};
@@ -22,9 +24,12 @@ QVariant readColumn(const SQLite::Column& c, FieldType t) {
     if (c.isNull())
         return {};
     switch (t) {
-    case FieldType::String: return QString::fromUtf8(c.getText());
-    case FieldType::Float: return c.getDouble();
-    default: return int(c.getInt64());
+    case FieldType::String:
+        return QString::fromUtf8(c.getText());
+    case FieldType::Float:
+        return c.getDouble();
+    default:
+        return int(c.getInt64());
     }
 }
 
@@ -67,9 +72,8 @@ QList<CatalogueArticle> CatalogueRepository::loadAll() const {
     QList<CatalogueArticle> out;
     try {
         out.reserve(count());
-        SQLite::Statement st(m_store.db(), QStringLiteral("SELECT %1 FROM arlista ORDER BY \"BSNR\"")
-                                               .arg(columnList())
-                                               .toStdString());
+        SQLite::Statement st(
+            m_store.db(), QStringLiteral("SELECT %1 FROM arlista ORDER BY \"BSNR\"").arg(columnList()).toStdString());
         while (st.executeStep())
             out.append(readArticle(st));
     } catch (const std::exception& e) {
@@ -80,8 +84,8 @@ QList<CatalogueArticle> CatalogueRepository::loadAll() const {
 
 std::optional<CatalogueArticle> CatalogueRepository::find(const QString& bsnr) const {
     try {
-        SQLite::Statement st(m_store.db(),
-                             QStringLiteral("SELECT %1 FROM arlista WHERE \"BSNR\" = ?").arg(columnList()).toStdString());
+        SQLite::Statement st(
+            m_store.db(), QStringLiteral("SELECT %1 FROM arlista WHERE \"BSNR\" = ?").arg(columnList()).toStdString());
         st.bind(1, bsnr.toStdString());
         if (st.executeStep())
             return readArticle(st);
@@ -104,9 +108,26 @@ std::optional<CatalogueArticle> CatalogueRepository::byRowid(qint64 rowid) const
     return std::nullopt;
 }
 
-int CatalogueRepository::count() const { return m_store.count(QStringLiteral("arlista")); }
+int CatalogueRepository::count() const {
+    return m_store.count(QStringLiteral("arlista"));
+}
 
-void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fields) {
+CatalogueRepository::LargeWrite::LargeWrite(Store& store) : m_store(store) {
+    try {
+        m_previous = store.db().execAndGet("PRAGMA cache_size").getInt64();
+        store.db().exec("PRAGMA cache_size = -131072");
+    } catch (const std::exception&) {
+    }
+}
+
+CatalogueRepository::LargeWrite::~LargeWrite() {
+    try {
+        m_store.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous).toStdString());
+    } catch (const std::exception&) {
+    }
+}
+
+void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fields, bool checked) {
     const TableDef& t = arlista();
     QStringList sets;
     for (Art f : fields)
@@ -115,7 +136,7 @@ void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fi
         SQLite::Statement& st = statement(QStringLiteral("UPDATE arlista SET %1 WHERE rowid=?").arg(sets.join(',')));
         int i = 1;
         for (Art f : fields)
-            bind(st, i++, Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
+            bind(st, i++, checked ? a[f] : Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
         st.bind(i, static_cast<int64_t>(a.rowid));
         st.exec();
     } catch (const std::exception& e) {
@@ -124,7 +145,7 @@ void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fi
     m_store.touch(QStringLiteral("arlista"));
 }
 
-qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& fields) {
+qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& fields, bool checked) {
     const TableDef& t = arlista();
     QStringList cols, marks;
     for (Art f : fields) {
@@ -136,7 +157,7 @@ qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& 
             statement(QStringLiteral("INSERT INTO arlista (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')));
         int i = 1;
         for (Art f : fields)
-            bind(st, i++, Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
+            bind(st, i++, checked ? a[f] : Store::normalise(t, t.fields[int(f)], a[f]), t.fields[int(f)].type);
         st.exec();
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, QStringLiteral("arlista"));
@@ -145,15 +166,16 @@ qint64 CatalogueRepository::insert(const CatalogueArticle& a, const QList<Art>& 
     return m_store.db().getLastInsertRowid();
 }
 
-void CatalogueRepository::remove(qint64 rowid) { m_store.remove(QStringLiteral("arlista"), rowid); }
+void CatalogueRepository::remove(qint64 rowid) {
+    m_store.remove(QStringLiteral("arlista"), rowid);
+}
 
 QSet<QString> CatalogueRepository::referencedOrderNumbers() const {
     QSet<QString> out;
     try {
-        SQLite::Statement st(m_store.db(),
-                             "SELECT \"BSNR\" FROM modul UNION SELECT \"TSBSNR\" FROM modul UNION "
-                             "SELECT \"Bsnr\" FROM profil UNION SELECT \"REHAU\" FROM converter UNION "
-                             "SELECT \"ACTUAL\" FROM converter");
+        SQLite::Statement st(m_store.db(), "SELECT \"BSNR\" FROM modul UNION SELECT \"TSBSNR\" FROM modul UNION "
+                                           "SELECT \"Bsnr\" FROM profil UNION SELECT \"REHAU\" FROM converter UNION "
+                                           "SELECT \"ACTUAL\" FROM converter");
         while (st.executeStep())
             if (!st.getColumn(0).isNull())
                 out.insert(QString::fromUtf8(st.getColumn(0).getText()));
@@ -186,6 +208,8 @@ std::vector<CatalogueRepository::KeyedRow> CatalogueRepository::keys(Art field, 
     return out;
 }
 
-void CatalogueRepository::touch() { m_store.touch(QStringLiteral("arlista")); }
+void CatalogueRepository::touch() {
+    m_store.touch(QStringLiteral("arlista"));
+}
 
 } // namespace hv

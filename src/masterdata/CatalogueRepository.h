@@ -34,10 +34,23 @@ public:
     std::optional<CatalogueArticle> byRowid(qint64 rowid) const;
     int count() const;
 
-    // Writes the given fields of a stored article.
-    void update(const CatalogueArticle& a, const QList<Art>& fields);
+    // Writes the given fields of a stored article. Values are checked as the
+    // store checks them, unless they come checked already (`checked`).
+    void update(const CatalogueArticle& a, const QList<Art>& fields, bool checked = false);
     // Inserts an article with the given fields; returns its rowid.
-    qint64 insert(const CatalogueArticle& a, const QList<Art>& fields);
+    qint64 insert(const CatalogueArticle& a, const QList<Art>& fields, bool checked = false);
+
+    // A large write keeps its pages in memory rather than spilling them to
+    // the journal as it goes; the connection's setting comes back afterwards.
+    class LargeWrite {
+    public:
+        explicit LargeWrite(Store& store);
+        ~LargeWrite();
+
+    private:
+        Store& m_store;
+        long long m_previous = 0;
+    };
     void remove(qint64 rowid);
 
     // Order numbers the modules, data sheets and converter refer to (the

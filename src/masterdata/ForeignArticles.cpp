@@ -15,21 +15,17 @@ namespace hv::foreign {
 
 namespace {
 
-const TableDef& importTable() { return *findTable(QStringLiteral("import")); }
+const TableDef& importTable() {
+    return *findTable(QStringLiteral("import"));
+}
 
 struct Failure {
     QString text;
 };
 
 QVariant cellValue(const FieldDef& f, const QVariant& v) {
-    if (f.isText()) {
-        if (v.typeId() == QMetaType::Double) {
-            const double d = v.toDouble();
-            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-                return QString::number(qint64(d));
-        }
-        return trimmedText(v);
-    }
+    if (f.isText())
+        return cellText(v);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
     return v;
@@ -54,7 +50,8 @@ Result importWorkbook(TDM& dm, const QString& workbookPath) {
     for (const QString& c : t->columns)
         fieldOf << it.fieldIndex(c.trimmed());
     if (!fieldOf.contains(0)) {
-        p.message(failText + '\n' + QStringLiteral("%1: die Spalte Bsnr fehlt.").arg(QDir::toNativeSeparators(workbookPath)),
+        p.message(failText + '\n' +
+                      QStringLiteral("%1: die Spalte Bsnr fehlt.").arg(QDir::toNativeSeparators(workbookPath)),
                   Prompter::Kind::Error);
         return r;
     }
@@ -77,7 +74,8 @@ Result importWorkbook(TDM& dm, const QString& workbookPath) {
                 try {
                     row.set(f.name, Store::normalise(it, f, v));
                 } catch (const StoreError& e) {
-                    throw Failure{QStringLiteral("%1, Zeile %2, Feld %3: %4").arg(file).arg(n + 2).arg(f.name, e.message())};
+                    throw Failure{
+                        QStringLiteral("%1, Zeile %2, Feld %3: %4").arg(file).arg(n + 2).arg(f.name, e.message())};
                 }
             }
             if (!any)
@@ -151,7 +149,7 @@ Result applyToCatalogue(TDM& dm) {
         QHash<QString, qint64> rowids;
         for (const auto& k : repo.keys(Art::BSNR))
             rowids.insert(k.key, k.rowid);
-        static const QList<Art> fields{Art::BSNR2, Art::ARTIKEL, Art::BEZEICHN, Art::Nemet, Art::Szerb,
+        static const QList<Art> fields{Art::BSNR2, Art::ARTIKEL, Art::BEZEICHN, Art::Nemet,  Art::Szerb,
                                        Art::PE,    Art::Kpe,     Art::PREIS,    Art::Kpreis, Art::Grupp};
         for (const Row& row : s.select(QStringLiteral("import"))) {
             CatalogueArticle a;
@@ -185,10 +183,11 @@ Result applyToCatalogue(TDM& dm) {
         repo.touch();
         dm.invalidateCaches();
     } catch (const StoreError& e) {
-        dm.prompter().message(e.code() == TextTooLong || e.code() == ValueTooLarge
-                                  ? QStringLiteral("Die fremden Artikel passen nicht in den Katalog:\n%1").arg(e.message())
-                                  : e.message(),
-                              Prompter::Kind::Error);
+        dm.prompter().message(
+            e.code() == TextTooLong || e.code() == ValueTooLarge
+                ? QStringLiteral("Die fremden Artikel passen nicht in den Katalog:\n%1").arg(e.message())
+                : e.message(),
+            Prompter::Kind::Error);
         return Result{};
     }
     r.ok = true;

@@ -14,7 +14,9 @@ namespace hv {
 namespace {
 
 // An order number longer than 7 characters without its last one.
-QString shortened(const QString& bsnr) { return bsnr.size() > 7 ? bsnr.left(bsnr.size() - 1) : bsnr; }
+QString shortened(const QString& bsnr) {
+    return bsnr.size() > 7 ? bsnr.left(bsnr.size() - 1) : bsnr;
+}
 
 QString textOf(const CatalogueArticle& a, int language) {
     const Art order[3][3] = {{Art::BEZEICHN, Art::Nemet, Art::Szerb},
@@ -106,7 +108,8 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
                 changed.insert(a.bsnr());
         const QString text = textOf(a, lang);
         if (b[Art::PREIS] != a[Art::PREIS] || b[Art::Epreis] != a[Art::Epreis]) {
-            PriceListPreview::PriceChange c{a.bsnr(), text, b[Art::PREIS], a[Art::PREIS], b[Art::Epreis], a[Art::Epreis]};
+            PriceListPreview::PriceChange c{a.bsnr(),      text,           b[Art::PREIS],
+                                            a[Art::PREIS], b[Art::Epreis], a[Art::Epreis]};
             const bool firstChanged = b[Art::PREIS] != a[Art::PREIS];
             const double oldV = (firstChanged ? b[Art::PREIS] : b[Art::Epreis]).toDouble();
             const double newV = (firstChanged ? a[Art::PREIS] : a[Art::Epreis]).toDouble();
@@ -216,7 +219,9 @@ static QJsonValue j(const QVariant& v) {
         return v.toString();
     return v.toDouble();
 }
-static QJsonValue j(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+static QJsonValue j(const std::optional<double>& v) {
+    return v ? QJsonValue(*v) : QJsonValue();
+}
 
 QJsonObject previewToJson(const PriceListPreview& p) {
     auto changes = [](const QList<PriceListPreview::Change>& list) {
@@ -255,14 +260,15 @@ QJsonObject previewToJson(const PriceListPreview& p) {
                                      {"after", j(l.after)},
                                      {"changed", l.changed},
                                      {"vanished", l.vanished}});
-        orders.append(QJsonObject{{"rszam", o.rszam},
-                                  {"vevokod", o.vevokod},
-                                  {"vevonev", o.vevonev},
-                                  {"datum", o.datum.isValid() ? QJsonValue(o.datum.toString(Qt::ISODate)) : QJsonValue()},
-                                  {"lineCount", o.lineCount},
-                                  {"totalBefore", o.totalBefore},
-                                  {"totalAfter", o.totalAfter},
-                                  {"lines", lines}});
+        orders.append(
+            QJsonObject{{"rszam", o.rszam},
+                        {"vevokod", o.vevokod},
+                        {"vevonev", o.vevonev},
+                        {"datum", o.datum.isValid() ? QJsonValue(o.datum.toString(Qt::ISODate)) : QJsonValue()},
+                        {"lineCount", o.lineCount},
+                        {"totalBefore", o.totalBefore},
+                        {"totalAfter", o.totalAfter},
+                        {"lines", lines}});
     }
     QJsonObject opts;
     RefreshOptions o = p.options;

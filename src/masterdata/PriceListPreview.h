@@ -32,12 +32,12 @@ struct PriceListPreview {
         double percent = 0; // relative to the old value; 0 when it was 0 or blank
     };
     struct OrderLine {
-        QString bsnr;         // as stored
-        QString bsnrAfter;    // the article it is priced from after the refresh (empty: none)
+        QString bsnr;      // as stored
+        QString bsnrAfter; // the article it is priced from after the refresh (empty: none)
         int darab = 0;
         std::optional<double> before, after; // line price (ar); empty: the line cannot be priced
-        bool changed = false; // the article's values change
-        bool vanished = false; // the article is not in the new list or cannot be priced afterwards
+        bool changed = false;                // the article's values change
+        bool vanished = false;               // the article is not in the new list or cannot be priced afterwards
     };
     struct Order {
         int rszam = 0;

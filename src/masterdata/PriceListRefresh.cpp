@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace hv {
@@ -15,16 +16,23 @@ namespace hv {
 // ---- options ---------------------------------------------------------------------
 
 const QStringList& RefreshOptions::names() {
-    static const QStringList n{"bezeichn-h", "bezeichn-d", "bezeichn-s", "preis",    "fix-preis",
-                               "warengruppe", "pe",        "gewicht",    "neu-ware", "ware-status"};
+    static const QStringList n{"bezeichn-h",  "bezeichn-d", "bezeichn-s", "preis",    "fix-preis",
+                               "warengruppe", "pe",         "gewicht",    "neu-ware", "ware-status"};
     return n;
 }
 
 bool* RefreshOptions::byName(const QString& name) {
-    bool* fields[] = {&bezeichnH, &bezeichnD, &bezeichnS, &preis, &fixPreis,
-                      &warengruppe, &pe, &gewicht, &neuWare, &wareStatus};
-    const int i = int(names().indexOf(name.trimmed().toLower()));
-    return i < 0 ? nullptr : fields[i];
+    bool* fields[] = {&bezeichnH,   &bezeichnD, &bezeichnS, &preis,   &fixPreis,
+                      &warengruppe, &pe,        &gewicht,   &neuWare, &wareStatus};
+    // Also the dialog's captions and the catalogue fields each box overwrites.
+    static const QHash<QString, int> aliases{
+        {"bezeichnh", 0}, {"bezeichn", 0}, {"nemet", 1},    {"bezeichnd", 1},   {"szerb", 2},     {"bezeichns", 2},
+        {"preis", 3},     {"epreis", 3},   {"fixpreis", 4}, {"warengruppe", 5}, {"grupp", 5},     {"pe", 6},
+        {"kpe", 6},       {"gewicht", 7},  {"kpreis", 7},   {"neuware", 8},     {"warestatus", 9}};
+    QString key = name.trimmed().toLower();
+    key.remove(QRegularExpression(QStringLiteral("[\\s()_-]")));
+    const auto it = aliases.constFind(key);
+    return it == aliases.constEnd() ? nullptr : fields[*it];
 }
 
 std::optional<RefreshOptions> RefreshOptions::only(const QStringList& list, QString* error) {
@@ -91,20 +99,20 @@ RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticl
     RefreshPlan p;
     p.catalogue = std::move(catalogue);
     p.staged = std::move(staged);
+    p.updates.reserve(size_t(p.staged.size()));
     QHash<QString, int> index;
     index.reserve(p.catalogue.size());
     for (int i = 0; i < p.catalogue.size(); ++i)
         index.insert(p.catalogue[i].bsnr(), i);
-    QSet<QString> listed;
-    listed.reserve(p.staged.size());
+    std::vector<bool> listed(size_t(p.catalogue.size()), false);
     for (int s = 0; s < p.staged.size(); ++s) {
         const CatalogueArticle& row = p.staged[s];
-        listed.insert(row.bsnr());
         const auto it = index.constFind(row.bsnr());
         if (it != index.constEnd()) {
+            listed[size_t(*it)] = true;
             CatalogueArticle after = mergeFound(p.catalogue[*it], row, o);
             if (after.v != p.catalogue[*it].v)
-                p.updates.push_back({*it, std::move(after)});
+                p.updates.push_back({*it, s, std::move(after)});
             else
                 ++p.unchanged;
         } else if (o.neuWare) {
@@ -114,7 +122,7 @@ RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticl
         }
     }
     for (int i = 0; i < p.catalogue.size(); ++i) {
-        if (listed.contains(p.catalogue[i].bsnr()))
+        if (listed[size_t(i)])
             continue;
         p.missing.push_back(i);
         if (!o.wareStatus)
@@ -138,8 +146,8 @@ const QList<Art>& mergedFields() {
 }
 
 const QList<Art>& insertedFields() {
-    static const QList<Art> f{Art::BSNR, Art::BSNR2,  Art::ARTIKEL, Art::BEZEICHN, Art::Nemet, Art::Szerb, Art::PE,
-                              Art::Kpe,  Art::PREIS,  Art::Epreis,  Art::Kpreis,   Art::Grupp, Art::Fpreis};
+    static const QList<Art> f{Art::BSNR, Art::BSNR2, Art::ARTIKEL, Art::BEZEICHN, Art::Nemet, Art::Szerb, Art::PE,
+                              Art::Kpe,  Art::PREIS, Art::Epreis,  Art::Kpreis,   Art::Grupp, Art::Fpreis};
     return f;
 }
 
@@ -170,6 +178,7 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
                            const RefreshProgress& progress) {
     RefreshResult r;
     try {
+        CatalogueRepository::LargeWrite large(store);
         Store::Transaction tx(store);
         CatalogueRepository repo(store);
         const RefreshPlan plan = planRefresh(repo.loadAll(), staged, o);
@@ -177,34 +186,28 @@ RefreshResult applyRefresh(Store& store, const QList<CatalogueArticle>& staged, 
         Counter counter(total, progress);
         const QString readText = QStringLiteral("  Árlista beolvasás  ");
         // Walk the staged list in its order; each row is an update, an insert or nothing.
-        QHash<QString, const CatalogueArticle*> updateOf;
-        for (const auto& u : plan.updates)
-            updateOf.insert(u.after.bsnr(), &u.after);
-        QSet<int> inserting(plan.inserts.begin(), plan.inserts.end());
+        size_t nextUpdate = 0, nextInsert = 0;
         for (int s = 0; s < plan.staged.size(); ++s) {
-            const CatalogueArticle& row = plan.staged[s];
-            if (const CatalogueArticle* after = updateOf.value(row.bsnr())) {
-                repo.update(*after, mergedFields());
+            if (nextUpdate < plan.updates.size() && plan.updates[nextUpdate].stagedIndex == s) {
+                repo.update(plan.updates[nextUpdate++].after, mergedFields(), true);
                 ++r.updated;
-            } else if (inserting.contains(s)) {
-                CatalogueArticle a = row;
+            } else if (nextInsert < plan.inserts.size() && plan.inserts[nextInsert] == s) {
+                ++nextInsert;
+                CatalogueArticle a = plan.staged[s];
                 a[Art::Fpreis] = 0.0; // a new article has no fixed price (a blank one cannot be priced)
-                repo.insert(a, insertedFields());
+                repo.insert(a, insertedFields(), true);
                 ++r.inserted;
             }
             counter.step(readText);
         }
         if (o.wareStatus) {
-            QHash<int, int> markedGroup;
-            for (const auto& [i, g] : plan.marked)
-                markedGroup.insert(i, g);
             const QString statusText = QStringLiteral("  Preisliste gelesen  ");
+            size_t nextMark = 0;
             for (int i = 0; i < plan.catalogue.size(); ++i) {
-                const auto it = markedGroup.constFind(i);
-                if (it != markedGroup.constEnd()) {
+                if (nextMark < plan.marked.size() && plan.marked[nextMark].first == i) {
                     CatalogueArticle a = plan.catalogue[i];
-                    a[Art::Grupp] = *it;
-                    repo.update(a, {Art::Grupp});
+                    a[Art::Grupp] = plan.marked[nextMark++].second;
+                    repo.update(a, {Art::Grupp}, true);
                     ++r.marked;
                 }
                 counter.step(statusText);

@@ -44,14 +44,15 @@ struct RefreshPlan {
     QList<CatalogueArticle> staged;    // by BSNR
     struct Update {
         int catalogueIndex;
+        int stagedIndex;
         CatalogueArticle after;
     };
-    std::vector<Update> updates;       // found articles whose values change
-    std::vector<int> inserts;          // staged rows that become new articles
+    std::vector<Update> updates;             // found articles whose values change, in the list's order
+    std::vector<int> inserts;                // staged rows that become new articles, in order
     std::vector<std::pair<int, int>> marked; // catalogue index, new group ("Ware status")
-    std::vector<int> missing;          // catalogue articles absent from the list
-    int unchanged = 0;                 // found, nothing to write
-    int skipped = 0;                   // new, but "Neu Ware" is off
+    std::vector<int> missing;                // catalogue articles absent from the list
+    int unchanged = 0;                       // found, nothing to write
+    int skipped = 0;                         // new, but "Neu Ware" is off
 };
 
 // Works out the merge of a staged list into a catalogue under the options.

@@ -19,9 +19,15 @@ static QString fileIn(const QString& folder, const QString& name) {
     return found.isEmpty() ? QString() : found.first();
 }
 
-QString priceListFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("arlista.db")); }
-QString groupListFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("rabat.db")); }
-QString markerFile(const QString& preisFolder) { return fileIn(preisFolder, QStringLiteral("friss.txt")); }
+QString priceListFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("arlista.db"));
+}
+QString groupListFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("rabat.db"));
+}
+QString markerFile(const QString& preisFolder) {
+    return fileIn(preisFolder, QStringLiteral("friss.txt"));
+}
 
 std::optional<TableData> readParadoxTable(const QString& path, QString* error) {
     paradox::ReaderOptions options;
@@ -83,9 +89,21 @@ std::optional<QList<CatalogueArticle>> readPriceList(const QString& path, QStrin
             *error = QStringLiteral("%1: die Preisliste enthält keine Artikel.").arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
-    if (articles)
-        std::sort(articles->begin(), articles->end(),
-                  [](const CatalogueArticle& a, const CatalogueArticle& b) { return a.bsnr() < b.bsnr(); });
+    if (articles) {
+        // Sorted through an index: the articles are large to move and their keys live in QVariants.
+        std::vector<std::pair<QString, int>> keys;
+        keys.reserve(size_t(articles->size()));
+        for (int i = 0; i < articles->size(); ++i)
+            keys.emplace_back((*articles)[i].bsnr(), i);
+        if (std::is_sorted(keys.begin(), keys.end()))
+            return articles; // lists usually come in order
+        std::sort(keys.begin(), keys.end());
+        QList<CatalogueArticle> sorted;
+        sorted.reserve(articles->size());
+        for (const auto& k : keys)
+            sorted.append(std::move((*articles)[k.second]));
+        *articles = std::move(sorted);
+    }
     return articles;
 }
 
@@ -95,9 +113,9 @@ bool writePriceListTable(const QString& path, const QList<CatalogueArticle>& art
     for (const FieldDef& f : t.fields) {
         paradox::FieldDef p;
         p.name = f.name;
-        p.type = f.isText() ? paradox::FieldType::Alpha
+        p.type = f.isText()                   ? paradox::FieldType::Alpha
                  : f.type == FieldType::Float ? paradox::FieldType::Number
-                                               : paradox::FieldType::Long;
+                                              : paradox::FieldType::Long;
         p.size = f.size;
         fields << p;
     }

@@ -15,8 +15,8 @@ namespace staged {
 
 // "preis/arlista.db" of a program root, found without regard to case; empty when absent.
 QString priceListFile(const QString& preisFolder);
-QString groupListFile(const QString& preisFolder);  // "rabat.db"
-QString markerFile(const QString& preisFolder);     // "friss.txt"
+QString groupListFile(const QString& preisFolder); // "rabat.db"
+QString markerFile(const QString& preisFolder);    // "friss.txt"
 
 // Every row of a Paradox table as plain values (blank fields invalid).
 std::optional<TableData> readParadoxTable(const QString& path, QString* error);

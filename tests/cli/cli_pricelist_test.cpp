@@ -3,23 +3,16 @@
 #include "support/CliTool.h"
 #include "support/TempDir.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <gtest/gtest.h>
-
-namespace {
 
 using hvtest::CliRun;
+
+namespace {
 
 struct CliPriceList : ::testing::Test {
     hvtest::TempConfig config;
 
-    static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
     QString write(const QString& name, const QByteArray& content) {
         const QString path = config.file(name);
@@ -35,16 +28,18 @@ struct CliPriceList : ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(tool()).isExecutable()) << tool().toStdString();
+        ASSERT_TRUE(QFileInfo(hvtest::cliTool()).isExecutable()) << hvtest::cliTool().toStdString();
         ASSERT_EQ(cli({"init", config.file("root")}).code, 0);
-        ASSERT_EQ(cli({"load", "tarolo", write("t.csv", "Grupp5,Grupp1,Arfolyam,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n"
-                                                          "0,0,260,0,0,0,0,0,0,0\n")})
+        ASSERT_EQ(cli({"load", "tarolo",
+                       write("t.csv", "Grupp5,Grupp1,Arfolyam,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n"
+                                      "0,0,260,0,0,0,0,0,0,0\n")})
                       .code,
                   0);
         ASSERT_EQ(cli({"load", "rabat", write("r.csv", "PG,Neve,Rab,alias\n1,Egy,20,EGY\n")}).code, 0);
-        ASSERT_EQ(cli({"load", "arlista", write("a.csv", "BSNR,BEZEICHN,Nemet,PE,Kpe,PREIS,Epreis,Fpreis,Kpreis,Grupp\n"
-                                                            "A1,Zár,Schloss,1,1,100,100,0,0.5,1\n"
-                                                            "B2,Pánt,Band,1,1,50,50,0,0.5,1\n")})
+        ASSERT_EQ(cli({"load", "arlista",
+                       write("a.csv", "BSNR,BEZEICHN,Nemet,PE,Kpe,PREIS,Epreis,Fpreis,Kpreis,Grupp\n"
+                                      "A1,Zár,Schloss,1,1,100,100,0,0.5,1\n"
+                                      "B2,Pánt,Band,1,1,50,50,0,0.5,1\n")})
                       .code,
                   0);
         ASSERT_EQ(cli({"load", "rkapcs", write("h.csv", "Vevokod,Rszam,Datum,Prof\n7,1,2026-01-02,true\n")}).code, 0);
@@ -67,9 +62,8 @@ TEST_F(CliPriceList, StageNeedsThePasswordThenDryRunThenRefresh) {
     EXPECT_TRUE(QFileInfo::exists(staged));
 
     // The catalogue moves away from the staged list: A1 costs 80 now, B2 is gone from the list.
-    ASSERT_EQ(cli({"catalogue", "import", write("c.csv", "A1;;;Zár;1;80;1;1;1;Schloss;\r\n"), "--password", "kqv"})
-                  .code,
-              0);
+    ASSERT_EQ(
+        cli({"catalogue", "import", write("c.csv", "A1;;;Zár;1;80;1;1;1;Schloss;\r\n"), "--password", "kqv"}).code, 0);
     ASSERT_DOUBLE_EQ(price("A1"), 80);
 
     const CliRun dry = cli({"price-list", "refresh", "--dry-run", "--overwrite", "preis"});

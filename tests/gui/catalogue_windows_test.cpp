@@ -149,7 +149,7 @@ TEST_F(CatalogueWindows, PageEditsGoThroughTheCatalogueRules) {
     EXPECT_FALSE(m.flags(m.index(row, CatalogueModel::columnOf("wg"))) & Qt::ItemIsEditable);
 
     prompter.push(QString("neu1"));
-    QTest::mouseClick(page.navInsert, Qt::LeftButton);
+    QTest::mouseClick(page.navigator.insert, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(article("NEU1").value("Fpreis").toDouble(), 0.0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(CatalogueWindows, ForeignArticleWindowEntersAndMerges) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.status->text(), "Alkatrész törzsadat inportálása");
-    QTest::mouseClick(w.navInsert, Qt::LeftButton);
+    QTest::mouseClick(w.navigator.insert, Qt::LeftButton);
     QTest::keyClicks(w.edit("Bsnr"), "f1");
     EXPECT_EQ(w.edit("Bsnr")->text(), "F1");
     QTest::keyClick(w.edit("Bsnr"), Qt::Key_Return);

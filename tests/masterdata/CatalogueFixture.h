@@ -72,18 +72,30 @@ protected:
     struct Staged {
         QString bsnr;
         QVariant preis = 10.0, grupp = 4, kpreis = 0.5, pe = 1, kpe = 1;
-        QString bezeichn = "Uj", nemet = "Neu", szerb = "Novi", bsnr2 = "", artikel = ""; // blank artikel: "A-" + BSNR, as addArticle
+        QString bezeichn = "Uj", nemet = "Neu", szerb = "Novi", bsnr2 = "",
+                artikel = ""; // blank artikel: "A-" + BSNR, as addArticle
         QVariant epreis = QVariant();
     };
     static QList<hv::paradox::FieldDef> stagedFields() {
         using T = hv::paradox::FieldType;
-        return {{"BSNR", T::Alpha, 15},  {"BSNR2", T::Alpha, 15}, {"ARTIKEL", T::Alpha, 20}, {"BEZEICHN", T::Alpha, 50},
-                {"Nemet", T::Alpha, 50}, {"Szerb", T::Alpha, 50}, {"PE", T::Long, 0},        {"Kpe", T::Long, 0},
-                {"PREIS", T::Number, 0}, {"Epreis", T::Number, 0}, {"Kpreis", T::Number, 0}, {"Grupp", T::Long, 0}};
+        return {{"BSNR", T::Alpha, 15},     {"BSNR2", T::Alpha, 15},  {"ARTIKEL", T::Alpha, 20},
+                {"BEZEICHN", T::Alpha, 50}, {"Nemet", T::Alpha, 50},  {"Szerb", T::Alpha, 50},
+                {"PE", T::Long, 0},         {"Kpe", T::Long, 0},      {"PREIS", T::Number, 0},
+                {"Epreis", T::Number, 0},   {"Kpreis", T::Number, 0}, {"Grupp", T::Long, 0}};
     }
     static QVariantList stagedValues(const Staged& s) {
-        return {s.bsnr, s.bsnr2, s.artikel.isEmpty() ? "A-" + s.bsnr.trimmed() : s.artikel, s.bezeichn, s.nemet, s.szerb, s.pe, s.kpe,
-                s.preis, s.epreis.isValid() ? s.epreis : s.preis, s.kpreis, s.grupp};
+        return {s.bsnr,
+                s.bsnr2,
+                s.artikel.isEmpty() ? "A-" + s.bsnr.trimmed() : s.artikel,
+                s.bezeichn,
+                s.nemet,
+                s.szerb,
+                s.pe,
+                s.kpe,
+                s.preis,
+                s.epreis.isValid() ? s.epreis : s.preis,
+                s.kpreis,
+                s.grupp};
     }
     QString writeStaged(const QList<Staged>& rows, const QString& name = "Arlista.db") {
         QList<QVariantList> values;

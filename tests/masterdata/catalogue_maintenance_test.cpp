@@ -68,8 +68,8 @@ TEST_F(CatalogueMaintenanceTest, SearchGoesToTheNearestRow) {
         CatalogueOrder order;
         order.load(store(), c.field);
         const int at = order.nearest(c.typed);
-        const QString found = at < order.size() ? store().byRowid("arlista", order.rowidAt(at))->value("BSNR").toString()
-                                                : QString();
+        const QString found =
+            at < order.size() ? store().byRowid("arlista", order.rowidAt(at))->value("BSNR").toString() : QString();
         EXPECT_EQ(found, c.expected) << c.typed;
     }
 }
@@ -127,8 +127,8 @@ TEST_F(CatalogueMaintenanceTest, ForeignArticlesFromWorkbookIntoTheCatalogue) {
     {
         WorkbookWriter w(book);
         SheetWriter& s = w.addSheet("import");
-        s.writeRow(0, {"Bsnr", "bsnr2", "artikel", "Megnevezes", "rabatt", "pe", "kpe", "preis", "kpreis", "Nemet",
-                       "Szerb"});
+        s.writeRow(
+            0, {"Bsnr", "bsnr2", "artikel", "Megnevezes", "rabatt", "pe", "kpe", "preis", "kpreis", "Nemet", "Szerb"});
         s.writeRow(1, {" f1 ", "F1K", "ART1", " Idegen ", 12, 1, 10, 3.5, 0.2, "Fremd", "Strani"});
         s.writeRow(2, {"F2", "F2K", "ART2", "Másik", 12, 2, 20, 4.5, 0.3, "Anderer", "Drugi"});
         ASSERT_TRUE(w.save());

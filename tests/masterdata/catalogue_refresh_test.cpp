@@ -39,8 +39,11 @@ TEST_F(CatalogueRefreshTest, PricesAreComparedToFourDecimalsCutNotRounded) {
         double old, listed;
         bool changes;
     };
-    const Case cases[] = {{12.34567, 12.34561, false}, {12.3456, 12.3457, true}, {0.0003, 0.0003, false},
-                          {12.3456, 12.3456, false},   {5.0, 5.0001, true}};
+    const Case cases[] = {{12.34567, 12.34561, false},
+                          {12.3456, 12.3457, true},
+                          {0.0003, 0.0003, false},
+                          {12.3456, 12.3456, false},
+                          {5.0, 5.0001, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.old).arg(c.listed).toStdString());
         store().emptyTable("arlista");
@@ -60,8 +63,8 @@ TEST_F(CatalogueRefreshTest, PricesAreComparedToFourDecimalsCutNotRounded) {
 TEST_F(CatalogueRefreshTest, GroupHundredAndGroupsBox) {
     addArticle("FIX", 10.0, 100);
     addArticle("NORM", 10.0, 12);
-    const QString book = writeBook("ar.xlsx", {"BSNR", "ar", "grupp"},
-                                   {{"FIX", 20.0, 4}, {" NORM ", 20.0, 4}, {"NOPE", 1.0, 4}});
+    const QString book =
+        writeBook("ar.xlsx", {"BSNR", "ar", "grupp"}, {{"FIX", 20.0, 4}, {" NORM ", 20.0, 4}, {"NOPE", 1.0, 4}});
     prompter.clear();
     auto r = catalogue::refreshPrices(store(), book, dif(), false, QChar('.'), prompter);
     ASSERT_TRUE(r.ok);
@@ -102,9 +105,8 @@ TEST_F(CatalogueRefreshTest, BadWorkbooksChangeNothing) {
         EXPECT_DOUBLE_EQ(article("P1").value("PREIS").toDouble(), 10.0);
     }
     prompter.clear();
-    EXPECT_FALSE(catalogue::refreshPrices(store(), QDir(text()).filePath("missing.xls"), dif(), true, QChar('.'),
-                                          prompter)
-                     .ok);
+    EXPECT_FALSE(
+        catalogue::refreshPrices(store(), QDir(text()).filePath("missing.xls"), dif(), true, QChar('.'), prompter).ok);
     EXPECT_EQ(prompter.messages(), QStringList{"Ar.xls file nem létezik!"});
 }
 

@@ -53,8 +53,8 @@ TEST_F(PriceListPreviewTest, ShowsChangesLargestFirstAndNothingIsWritten) {
     addArticle("SAME", 10.0, 4, {{"Kpreis", 0.5}});
     Staged heavy{"SAME", 10.0, 4};
     heavy.kpreis = 0.75;
-    writeStaged({Staged{"UP1", 11.0, 4}, Staged{"UP2", 15.0, 4}, Staged{"DOWN", 4.0, 4}, heavy,
-                 Staged{"FRESH", 3.0, 57}});
+    writeStaged(
+        {Staged{"UP1", 11.0, 4}, Staged{"UP2", 15.0, 4}, Staged{"DOWN", 4.0, 4}, heavy, Staged{"FRESH", 3.0, 57}});
     using T = paradox::FieldType;
     writeParadox("rabat.db", {{"PG", T::Long, 0}, {"neve", T::Alpha, 20}, {"rab", T::Number, 0}}, {{57, "Új", 5.0}});
     const int before = store().count("arlista");
@@ -117,9 +117,8 @@ TEST_F(PriceListPreviewTest, StoredOrderTotalsMatchARepriceAfterTheRefresh) {
     EXPECT_NEAR(p.orders[1].totalBefore, before13, 1e-9);
 
     QString error;
-    ASSERT_TRUE(applyRefresh(store(), *staged::readPriceList(staged::priceListFile(preis()), &error), RefreshOptions{},
-                             {})
-                    .ok);
+    ASSERT_TRUE(
+        applyRefresh(store(), *staged::readPriceList(staged::priceListFile(preis()), &error), RefreshOptions{}, {}).ok);
     dm().invalidateCaches();
     EXPECT_NEAR(o11.totalAfter, repriced(1), 1e-9);
     EXPECT_NEAR(p.orders[1].totalAfter, repriced(3), 1e-9);

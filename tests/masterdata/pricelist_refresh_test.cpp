@@ -49,10 +49,10 @@ RefreshOptions opts(std::initializer_list<const char*> names) {
 TEST_F(PriceListRefreshTest, FoundArticlesTakeWhatTheOptionsAllow) {
     struct Case {
         const char* name;
-        int group;          // the article's group before
-        int listGroup;      // the group in the new list
+        int group;     // the article's group before
+        int listGroup; // the group in the new list
         RefreshOptions options;
-        double price;       // expected PREIS afterwards (old 1.0, list 2.0)
+        double price; // expected PREIS afterwards (old 1.0, list 2.0)
         int expectedGroup;
     };
     const Case cases[] = {
@@ -82,6 +82,30 @@ TEST_F(PriceListRefreshTest, FoundArticlesTakeWhatTheOptionsAllow) {
         EXPECT_EQ(a.value("BSNR2").toString(), "K1");
         EXPECT_EQ(a.value("ARTIKEL").toString(), "NEW-ART");
     }
+}
+
+TEST(RefreshOptionNames, CaptionsFieldsAndCommandLineNamesAgree) {
+    const std::pair<const char*, bool RefreshOptions::*> names[] = {{"bezeichn-h", &RefreshOptions::bezeichnH},
+                                                                    {"Bezeichn (D)", &RefreshOptions::bezeichnD},
+                                                                    {"Szerb", &RefreshOptions::bezeichnS},
+                                                                    {"PREIS", &RefreshOptions::preis},
+                                                                    {"Fix Preis", &RefreshOptions::fixPreis},
+                                                                    {"Grupp", &RefreshOptions::warengruppe},
+                                                                    {"pe", &RefreshOptions::pe},
+                                                                    {"Kpreis", &RefreshOptions::gewicht},
+                                                                    {"Neu Ware", &RefreshOptions::neuWare},
+                                                                    {"ware_status", &RefreshOptions::wareStatus}};
+    for (const auto& [name, member] : names) {
+        QStringList list{name};
+        if (member == &RefreshOptions::fixPreis)
+            list << "preis";
+        const auto o = RefreshOptions::only(list, nullptr);
+        ASSERT_TRUE(o) << name;
+        EXPECT_TRUE((*o).*member) << name;
+    }
+    QString error;
+    EXPECT_FALSE(RefreshOptions::only({"preis", "Fpreis"}, &error));
+    EXPECT_TRUE(error.contains("Fpreis"));
 }
 
 TEST_F(PriceListRefreshTest, DescriptionsPackingAndWeightFollowTheirBoxes) {
@@ -117,8 +141,8 @@ TEST_F(PriceListRefreshTest, OrderNumberWithBlanksMatches) {
 }
 
 TEST_F(PriceListRefreshTest, ArticlesMissingFromTheListMoveOutOfTheirGroup) {
-    const std::pair<int, int> groups[] = {{12, 112}, {112, 212}, {44, 44}, {100, 100}, {250, 250},
-                                          {-3, -3},  {0, 100},   {43, 143}, {45, 145}, {200, 300}, {201, 201}};
+    const std::pair<int, int> groups[] = {{12, 112}, {112, 212}, {44, 44},  {100, 100}, {250, 250}, {-3, -3},
+                                          {0, 100},  {43, 143},  {45, 145}, {200, 300}, {201, 201}};
     int n = 0;
     for (const auto& [before, after] : groups)
         addArticle(QStringLiteral("M%1").arg(n++), 1.0, before);
@@ -193,7 +217,10 @@ TEST_F(PriceListRefreshTest, BadListsAreRefusedNamingFileRowAndField) {
     };
     const Case cases[] = {
         {"missing column", without("PREIS"), {shortRow}, {"PREIS"}},
-        {"text in a number column", fieldsWith("PREIS", T::Alpha, 10), {good, textPrice}, {"Zeile 2", "PREIS", "zwölf"}},
+        {"text in a number column",
+         fieldsWith("PREIS", T::Alpha, 10),
+         {good, textPrice},
+         {"Zeile 2", "PREIS", "zwölf"}},
         {"negative price", stagedFields(), {good, negative}, {"Zeile 2", "PREIS"}},
         {"duplicate order number", stagedFields(), {good, dup}, {"Zeile 2", "BSNR", "A1"}},
         {"blank order number", stagedFields(), {good, noKey}, {"Zeile 2", "BSNR"}},
@@ -321,8 +348,8 @@ TEST_F(PriceListRefreshTest, TriggersOrderTheStepsAndHandleTheMarker) {
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.close();
         SettingsKey::open(true)->writeBool("frissit", true);
-        const RefreshRun run = runRefresh(dm(), preis(), readList(staged::priceListFile(preis())), RefreshOptions{},
-                                          c.trigger, {});
+        const RefreshRun run =
+            runRefresh(dm(), preis(), readList(staged::priceListFile(preis())), RefreshOptions{}, c.trigger, {});
         EXPECT_TRUE(run.prices.ok);
         EXPECT_FALSE(run.groupError);
         EXPECT_EQ(marker.exists(), c.markerRemains);

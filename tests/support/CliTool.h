@@ -10,7 +10,7 @@
 
 namespace hvtest {
 
-// One run of the built viradadoz-cli.
+// One run of the built command-line tool.
 struct CliRun {
     int code = -1;
     QString out, err;
@@ -23,10 +23,10 @@ inline QString cliTool() {
     return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
 }
 
-// Runs the tool on the configuration folder `config`.
-inline CliRun runCli(const QString& config, const QStringList& args) {
+// Runs the tool with a configuration folder and the arguments.
+inline CliRun runCli(const QString& configDir, const QStringList& args) {
     QProcess p;
-    p.start(cliTool(), QStringList{QStringLiteral("--config"), config} + args);
+    p.start(cliTool(), QStringList{"--config", configDir} + args);
     EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

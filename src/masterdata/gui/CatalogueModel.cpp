@@ -8,11 +8,21 @@
 namespace hv {
 
 const QList<CatalogueModel::Column>& CatalogueModel::columnList() {
-    static const QList<Column> c{{"BSNR", "BSNR"},          {"BSNR2", " K.BSNR"},    {"ARTIKEL", "Régi r.szám"},
-                                 {"BEZEICHN", "Megnevezés"}, {"kod", "Ács"},          {"Grupp", "PG"},
-                                 {"wg", "Rab"},              {"PREIS", "Ár"},         {"Epreis", "Ár2"},
-                                 {"PE", "Cs.E."},            {"Kpe", "K.Cs.E."},      {"Nemet", "Német"},
-                                 {"Kpreis", "Súly (kg)"},    {"Szerb", "Szerb"},      {"ROMAN", "Romana"},
+    static const QList<Column> c{{"BSNR", "BSNR"},
+                                 {"BSNR2", " K.BSNR"},
+                                 {"ARTIKEL", "Régi r.szám"},
+                                 {"BEZEICHN", "Megnevezés"},
+                                 {"kod", "Ács"},
+                                 {"Grupp", "PG"},
+                                 {"wg", "Rab"},
+                                 {"PREIS", "Ár"},
+                                 {"Epreis", "Ár2"},
+                                 {"PE", "Cs.E."},
+                                 {"Kpe", "K.Cs.E."},
+                                 {"Nemet", "Német"},
+                                 {"Kpreis", "Súly (kg)"},
+                                 {"Szerb", "Szerb"},
+                                 {"ROMAN", "Romana"},
                                  {"Fpreis", "Vevő ár"}};
     return c;
 }
@@ -30,7 +40,9 @@ const QColor& CatalogueModel::group44Colour() {
     return c;
 }
 
-static const TableDef& arlista() { return *findTable(QStringLiteral("arlista")); }
+static const TableDef& arlista() {
+    return *findTable(QStringLiteral("arlista"));
+}
 
 CatalogueModel::CatalogueModel(TDM& dm, QObject* parent) : QAbstractTableModel(parent), m_dm(dm) {}
 
@@ -77,8 +89,12 @@ std::optional<CatalogueArticle> CatalogueModel::articleAt(int row) const {
     return a && a->rowid ? std::optional<CatalogueArticle>(*a) : std::nullopt;
 }
 
-int CatalogueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_order.size(); }
-int CatalogueModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columnList().size()); }
+int CatalogueModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_order.size();
+}
+int CatalogueModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columnList().size());
+}
 
 QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
     const CatalogueArticle* a = index.isValid() ? cached(index.row()) : nullptr;
@@ -102,8 +118,9 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
     else
         v = a->v[size_t(arlista().fieldIndex(field))];
     if (role == Qt::TextAlignmentRole)
-        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                                               : QVariant();
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant();
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15).replace('.', m_decimal);
     return v;

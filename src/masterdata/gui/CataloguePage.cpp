@@ -6,6 +6,7 @@
 #include "masterdata/CatalogueGroupDelete.h"
 #include "masterdata/StagedPriceList.h"
 #include "masterdata/gui/CatalogueModel.h"
+#include "masterdata/gui/Navigator.h"
 #include "masterdata/gui/TFrmimport.h"
 #include "platform/ConfigPaths.h"
 #include "platform/NumberFormat.h"
@@ -30,12 +31,7 @@ namespace hv {
 namespace {
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent, const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
+    return plainButton(caption, name, parent, hint);
 }
 
 QCheckBox* box(const QString& caption, const char* name, bool checked, QWidget* parent) {
@@ -53,17 +49,14 @@ QLineEdit* lineEdit(const char* name, int maxLength, bool upper, QWidget* parent
     if (!hint.isEmpty())
         e->setToolTip(hint);
     if (upper)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e] {
-            const int pos = e->cursorPosition();
-            e->setText(e->text().toUpper());
-            e->setCursorPosition(pos);
-        });
+        upperCaseOnEntry(e);
     return e;
 }
 
 } // namespace
 
-CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm), m_decimal(localeDecimalSeparator()) {
+CataloguePage::CataloguePage(TDM& dm, QWidget* parent)
+    : QWidget(parent), navigator(this, false), m_dm(dm), m_decimal(localeDecimalSeparator()) {
     setObjectName("CataloguePage");
     setWindowTitle(pageCaption());
     m_model = new CatalogueModel(dm, this);
@@ -79,21 +72,11 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
                           QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setDefaultSectionSize(20);
 
-    navFirst = button(QStringLiteral("|<"), "navFirst", this);
-    navPrior = button(QStringLiteral("<"), "navPrior", this);
-    navNext = button(QStringLiteral(">"), "navNext", this);
-    navLast = button(QStringLiteral(">|"), "navLast", this);
-    navInsert = button(QStringLiteral("+"), "navInsert", this);
-    navDelete = button(QStringLiteral("-"), "navDelete", this);
-    auto* nav = new QHBoxLayout;
-    for (QPushButton* b : {navFirst, navPrior, navNext, navLast, navInsert, navDelete})
-        nav->addWidget(b);
-    nav->addStretch();
-    connect(navFirst, &QPushButton::clicked, this, [this] { goToRow(0); });
-    connect(navPrior, &QPushButton::clicked, this, [this] { goToRow(currentRow() - 1); });
-    connect(navNext, &QPushButton::clicked, this, [this] { goToRow(currentRow() + 1); });
-    connect(navLast, &QPushButton::clicked, this, [this] { goToRow(m_model->rowCount() - 1); });
-    connect(navInsert, &QPushButton::clicked, this, [this] {
+    QHBoxLayout* nav = navigator.layout;
+    navigator.connectMoves(
+        this, [this] { return currentRow(); }, [this](int row) { goToRow(row); },
+        [this] { return m_model->rowCount(); });
+    connect(navigator.insert, &QPushButton::clicked, this, [this] {
         const auto bsnr = m_dm.prompter().askText(QStringLiteral("BSNR"), QString());
         if (!bsnr)
             return;
@@ -104,7 +87,7 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
         }
         refreshRecordCount();
     });
-    connect(navDelete, &QPushButton::clicked, this, [this] {
+    connect(navigator.remove, &QPushButton::clicked, this, [this] {
         const int row = currentRow();
         if (m_model->deleteRow(row))
             goToRow(row);
@@ -161,9 +144,7 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
         cbSzuresAcs->setChecked(false);
         refreshRecordCount();
     });
-    connect(edAcs, &QLineEdit::textEdited, this, [this] {
-        cbSzuresPG->setChecked(false);
-    });
+    connect(edAcs, &QLineEdit::textEdited, this, [this] { cbSzuresPG->setChecked(false); });
     connect(cbSzuresPG, &QCheckBox::clicked, this, [this] {
         cbSzuresAcs->setChecked(false);
         refreshRecordCount();
@@ -183,7 +164,8 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
     btnExportCsv = button(QStringLiteral("Export csv"), "btnExportCsv", this);
     btnImportExcel = button(QStringLiteral("&Import Excel"), "btnImportExcel", this);
     btnArFrissit = button(QStringLiteral("Ár frissít"), "btnArFrissit", this, QStringLiteral("Ar.xls,BSNR,ar"));
-    btnSulyFrissit = button(QStringLiteral("Súly frissít"), "btnSulyFrissit", this, QStringLiteral("Suly.xls,BSNR,suly"));
+    btnSulyFrissit =
+        button(QStringLiteral("Súly frissít"), "btnSulyFrissit", this, QStringLiteral("Suly.xls,BSNR,suly"));
     btnArvaltoztatas = button(QStringLiteral("Árvaltoztatás"), "btnArvaltoztatas", this);
     btnArvaltoztatas->setEnabled(false); // the button has no command
     btnIdegen = button(QStringLiteral("&Idegen alk."), "btnIdegen", this);
@@ -210,8 +192,8 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
     side->addWidget(csoport);
     side->addWidget(cbArLathato);
     side->addWidget(cbCsopArral);
-    for (QPushButton* b : {btnExportExcel, btnExportCsv, btnImportExcel, btnArFrissit, btnSulyFrissit, btnArvaltoztatas,
-                           btnIdegen})
+    for (QPushButton* b :
+         {btnExportExcel, btnExportCsv, btnImportExcel, btnArFrissit, btnSulyFrissit, btnArvaltoztatas, btnIdegen})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(btnBezar);
@@ -229,9 +211,13 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent) : QWidget(parent), m_dm(d
     refreshRecordCount();
 }
 
-QString CataloguePage::textFolder() const { return joinPath(m_dm.folders().utvonal, QStringLiteral("text")); }
+QString CataloguePage::textFolder() const {
+    return joinPath(m_dm.folders().utvonal, QStringLiteral("text"));
+}
 
-int CataloguePage::currentRow() const { return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0; }
+int CataloguePage::currentRow() const {
+    return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+}
 
 void CataloguePage::goToRow(int row) {
     if (m_model->rowCount() == 0)

@@ -4,6 +4,8 @@
 // deletion, exchange with workbook and text files, the price list staging, the price and weight refreshes and
 // the way to the foreign articles.
 
+#include "masterdata/gui/Navigator.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -42,7 +44,7 @@ public:
     QCheckBox *cbSzuresPG, *cbSzuresAcs, *cbTorlesKerdez, *cbArLathato, *cbCsopArral;
     QPushButton *btnTores, *btnExportExcel, *btnExportCsv, *btnImportExcel, *btnArFrissit, *btnSulyFrissit,
         *btnArvaltoztatas, *btnIdegen, *btnBezar;
-    QPushButton *navFirst, *navPrior, *navNext, *navLast, *navInsert, *navDelete;
+    Navigator navigator; // navFirst ... navDelete (and navPost, navCancel)
     QLabel* lblRecordCount = nullptr;
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "data/TDM.h"
 #include "masterdata/FixedPrices.h"
+#include "masterdata/gui/Navigator.h"
 #include "masterdata/gui/ValueTableModel.h"
 #include "platform/NumberFormat.h"
 
@@ -13,14 +14,7 @@
 
 namespace hv {
 
-static QPushButton* navButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), navigator(this, true), m_dm(dm) {
     setObjectName("TFrmfix");
     setWindowTitle(QStringLiteral("Fix árak"));
     grid = new QTableView(this);
@@ -49,26 +43,13 @@ TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(1, 260);
 
-    navFirst = navButton(QStringLiteral("|<"), "navFirst", this);
-    navPrior = navButton(QStringLiteral("<"), "navPrior", this);
-    navNext = navButton(QStringLiteral(">"), "navNext", this);
-    navLast = navButton(QStringLiteral(">|"), "navLast", this);
-    navInsert = navButton(QStringLiteral("+"), "navInsert", this);
-    navDelete = navButton(QStringLiteral("-"), "navDelete", this);
-    navPost = navButton(QStringLiteral("\u2713"), "navPost", this);
-    navCancel = navButton(QStringLiteral("\u2717"), "navCancel", this);
-    btnBezar = navButton(QStringLiteral("Bezár"), "btnBezar", this);
-    auto* nav = new QHBoxLayout;
-    for (QPushButton* b : {navFirst, navPrior, navNext, navLast, navInsert, navDelete, navPost, navCancel})
-        nav->addWidget(b);
-    nav->addStretch();
+    btnBezar = plainButton(QStringLiteral("Bezár"), "btnBezar", this);
+    QHBoxLayout* nav = navigator.layout;
     nav->addWidget(btnBezar);
     auto current = [this] { return grid->currentIndex().isValid() ? grid->currentIndex().row() : 0; };
-    connect(navFirst, &QPushButton::clicked, this, [this] { goTo(0); });
-    connect(navPrior, &QPushButton::clicked, this, [this, current] { goTo(current() - 1); });
-    connect(navNext, &QPushButton::clicked, this, [this, current] { goTo(current() + 1); });
-    connect(navLast, &QPushButton::clicked, this, [this] { goTo(m_model->rowCount() - 1); });
-    connect(navInsert, &QPushButton::clicked, this, [this] {
+    navigator.connectMoves(
+        this, current, [this](int row) { goTo(qMax(0, row)); }, [this] { return m_model->rowCount(); });
+    connect(navigator.insert, &QPushButton::clicked, this, [this] {
         Prompter& p = m_dm.prompter();
         const auto bsnr = p.askText(QStringLiteral("BSNR"), QString());
         if (!bsnr)
@@ -87,10 +68,10 @@ TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
         }
         goTo(insertArticle(*bsnr, *bsnr2, v));
     });
-    connect(navDelete, &QPushButton::clicked, this, [this, current] { deleteRow(current()); });
+    connect(navigator.remove, &QPushButton::clicked, this, [this, current] { deleteRow(current()); });
     // Edits are written when they are committed; these two end or drop the open one.
-    connect(navPost, &QPushButton::clicked, this, [this] { grid->setFocus(); });
-    connect(navCancel, &QPushButton::clicked, this, [this] { reload(); });
+    connect(navigator.post, &QPushButton::clicked, this, [this] { grid->setFocus(); });
+    connect(navigator.cancel, &QPushButton::clicked, this, [this] { reload(); });
     connect(btnBezar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
@@ -104,7 +85,9 @@ void TFrmfix::showEvent(QShowEvent* e) {
     FormActivate();
 }
 
-void TFrmfix::FormActivate() { reload(); }
+void TFrmfix::FormActivate() {
+    reload();
+}
 
 void TFrmfix::reload(qint64 keep) {
     QList<QVariantList> rows;

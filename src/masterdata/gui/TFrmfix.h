@@ -3,6 +3,8 @@
 // Fixed-price window "Fix árak": the catalogue articles with a fixed customer price, which can be changed,
 // added (a new article) or deleted (the article goes from the catalogue).
 
+#include "masterdata/gui/Navigator.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -27,7 +29,7 @@ public:
     bool deleteRow(int row);
 
     QTableView* grid = nullptr;
-    QPushButton *navFirst, *navPrior, *navNext, *navLast, *navInsert, *navDelete, *navPost, *navCancel;
+    Navigator navigator;             // navFirst ... navDelete (and navPost, navCancel)
     QPushButton* btnBezar = nullptr; // "Bezár"
 
 protected:

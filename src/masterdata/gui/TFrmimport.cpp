@@ -2,6 +2,7 @@
 
 #include "data/TDM.h"
 #include "masterdata/ForeignArticles.h"
+#include "masterdata/gui/Navigator.h"
 #include "masterdata/gui/ValueTableModel.h"
 #include "platform/ConfigPaths.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -22,23 +23,23 @@ namespace hv {
 namespace {
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return plainButton(caption, name, parent);
 }
 
-const TableDef& importTable() { return *findTable(QStringLiteral("import")); }
+const TableDef& importTable() {
+    return *findTable(QStringLiteral("import"));
+}
 
 } // namespace
 
-TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), navigator(this, true), m_dm(dm) {
     setObjectName("TFrmimport");
     setWindowTitle(QStringLiteral("Fremd Artikel Stamdaten  "));
 
     // Edits bound to the current row; Enter moves on.
-    const QList<std::pair<const char*, const char*>> edits{{"Bsnr", "BSNR"},   {"artikel", "Artikel"}, {"pe", "PE:"},
-                                                           {"preis", "Preis"}, {"bsnr2", "BSNR2"},     {"kpe", "KPE"},
-                                                           {"kpreis", "K.preis:"}, {"rabatt", "Waren G..:"}};
+    const QList<std::pair<const char*, const char*>> edits{
+        {"Bsnr", "BSNR"},   {"artikel", "Artikel"}, {"pe", "PE:"},          {"preis", "Preis"},
+        {"bsnr2", "BSNR2"}, {"kpe", "KPE"},         {"kpreis", "K.preis:"}, {"rabatt", "Waren G..:"}};
     auto* fields = new QGridLayout;
     int i = 0;
     for (const auto& [field, caption] : edits) {
@@ -74,11 +75,7 @@ TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     for (QLineEdit* e : m_order)
         e->installEventFilter(this);
     for (const char* upper : {"Bsnr", "bsnr2", "artikel"})
-        connect(m_edits.value(upper), &QLineEdit::textEdited, m_edits.value(upper), [e = m_edits.value(upper)] {
-            const int pos = e->cursorPosition();
-            e->setText(e->text().toUpper());
-            e->setCursorPosition(pos);
-        });
+        upperCaseOnEntry(m_edits.value(upper));
 
     grid = new QTableView(this);
     grid->setObjectName("grid");
@@ -92,28 +89,13 @@ TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { setCurrentRow(now.row()); });
 
-    navFirst = button(QStringLiteral("|<"), "navFirst", this);
-    navPrior = button(QStringLiteral("<"), "navPrior", this);
-    navNext = button(QStringLiteral(">"), "navNext", this);
-    navLast = button(QStringLiteral(">|"), "navLast", this);
-    navInsert = button(QStringLiteral("+"), "navInsert", this);
-    navDelete = button(QStringLiteral("-"), "navDelete", this);
-    navPost = button(QStringLiteral("\u2713"), "navPost", this);
-    navCancel = button(QStringLiteral("\u2717"), "navCancel", this);
-    auto* nav = new QHBoxLayout;
-    for (QPushButton* b : {navFirst, navPrior, navNext, navLast, navInsert, navDelete, navPost, navCancel}) {
-        b->setAutoDefault(false);
-        nav->addWidget(b);
-    }
-    nav->addStretch();
-    connect(navFirst, &QPushButton::clicked, this, [this] { setCurrentRow(0); });
-    connect(navPrior, &QPushButton::clicked, this, [this] { setCurrentRow(m_current - 1); });
-    connect(navNext, &QPushButton::clicked, this, [this] { setCurrentRow(m_current + 1); });
-    connect(navLast, &QPushButton::clicked, this, [this] { setCurrentRow(rowCount() - 1); });
-    connect(navInsert, &QPushButton::clicked, this, &TFrmimport::insertRow);
-    connect(navDelete, &QPushButton::clicked, this, &TFrmimport::deleteRow);
-    connect(navPost, &QPushButton::clicked, this, &TFrmimport::post);
-    connect(navCancel, &QPushButton::clicked, this, &TFrmimport::cancelEdit);
+    QHBoxLayout* nav = navigator.layout;
+    navigator.connectMoves(
+        this, [this] { return m_current; }, [this](int row) { setCurrentRow(row); }, [this] { return rowCount(); });
+    connect(navigator.insert, &QPushButton::clicked, this, &TFrmimport::insertRow);
+    connect(navigator.remove, &QPushButton::clicked, this, &TFrmimport::deleteRow);
+    connect(navigator.post, &QPushButton::clicked, this, &TFrmimport::post);
+    connect(navigator.cancel, &QPushButton::clicked, this, &TFrmimport::cancelEdit);
 
     btnEinfugen = button(QStringLiteral("&Einfügen"), "btnEinfugen", this);
     btnAbrechen = button(QStringLiteral("&Abrechen"), "btnAbrechen", this);
@@ -171,7 +153,9 @@ bool TFrmimport::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-int TFrmimport::rowCount() const { return m_model->rowCount(); }
+int TFrmimport::rowCount() const {
+    return m_model->rowCount();
+}
 
 void TFrmimport::reload(qint64 keep) {
     QList<QVariantList> rows;

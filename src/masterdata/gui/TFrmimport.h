@@ -3,6 +3,8 @@
 // Foreign-article window "Fremd Artikel Stamdaten": articles of other makers, entered by hand or read from a
 // workbook, and merged into the catalogue.
 
+#include "masterdata/gui/Navigator.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -36,7 +38,7 @@ public:
 
     QTableView* grid = nullptr;
     QPushButton *btnEinfugen, *btnAbrechen, *btnImport, *btnExport, *btnLoschen;
-    QPushButton *navFirst, *navPrior, *navNext, *navLast, *navInsert, *navDelete, *navPost, *navCancel;
+    Navigator navigator; // navFirst ... navDelete (and navPost, navCancel)
     QLabel* status = nullptr;
 
 protected:
@@ -55,7 +57,7 @@ private:
     TDM& m_dm;
     ValueTableModel* m_model = nullptr;
     QHash<QString, QLineEdit*> m_edits; // by field of Import.DB
-    QList<QLineEdit*> m_order;           // Enter moves along it
+    QList<QLineEdit*> m_order;          // Enter moves along it
     int m_current = -1;
     bool m_inserting = false;
 };

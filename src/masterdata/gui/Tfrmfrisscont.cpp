@@ -70,8 +70,8 @@ Tfrmfrisscont::Tfrmfrisscont(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
         cbFixPreis->setVisible(on);
     });
     auto* grid = new QGridLayout;
-    const QList<QCheckBox*> all{cbBezeichnH, cbBezeichnD, cbBezeichnS, cbPreis,   cbFixPreis,
-                                cbWarengruppe, cbPE,      cbGewicht,   cbNeuWare, cbWareStatus};
+    const QList<QCheckBox*> all{cbBezeichnH,   cbBezeichnD, cbBezeichnS, cbPreis,   cbFixPreis,
+                                cbWarengruppe, cbPE,        cbGewicht,   cbNeuWare, cbWareStatus};
     for (int i = 0; i < all.size(); ++i)
         grid->addWidget(all[i], i % 5, i / 5);
     OKBtn = new QPushButton(QStringLiteral("OK"), options);
@@ -111,8 +111,8 @@ Tfrmfrisscont::Tfrmfrisscont(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
     pl->addWidget(tabs, 1);
     pl->addLayout(pb);
     pages->addWidget(previewPage);
-    const QStringList priceCols{"BSNR", "Bezeichnung", "Preis alt", "Preis neu", "Preis2 alt", "Preis2 neu", "Änderung",
-                                "%"};
+    const QStringList priceCols{"BSNR",       "Bezeichnung", "Preis alt", "Preis neu",
+                                "Preis2 alt", "Preis2 neu",  "Änderung",  "%"};
     addList(QStringLiteral("Preis höher"), priceCols);
     addList(QStringLiteral("Preis niedriger"), priceCols);
     addList(QStringLiteral("Neue Artikel"), {"BSNR", "Bezeichnung"});
@@ -255,8 +255,8 @@ void Tfrmfrisscont::showPreview() {
     auto prices = [](const QList<PriceListPreview::PriceChange>& list) {
         QList<QVariantList> rows;
         for (const auto& c : list)
-            rows << QVariantList{c.bsnr,          c.text,    c.preisBefore, c.preisAfter, c.epreisBefore,
-                                 c.epreisAfter,   c.delta,   QLocale().toString(c.percent, 'f', 1)};
+            rows << QVariantList{c.bsnr,         c.text,        c.preisBefore, c.preisAfter,
+                                 c.epreisBefore, c.epreisAfter, c.delta,       QLocale().toString(c.percent, 'f', 1)};
         return rows;
     };
     auto changes = [](const QList<PriceListPreview::Change>& list) {

@@ -43,12 +43,12 @@ public:
     // Controls, named as the window has them.
     QCheckBox *cbBezeichnH, *cbBezeichnD, *cbBezeichnS, *cbPreis, *cbFixPreis, *cbWarengruppe, *cbPE, *cbGewicht,
         *cbNeuWare, *cbWareStatus;
-    QPushButton* OKBtn = nullptr;      // "OK": on to the preview
-    QPushButton* Abrechen = nullptr;   // "Abrechen"
-    QPushButton* btnApply = nullptr;   // "Übernehmen": runs the refresh
-    QPushButton* btnBack = nullptr;    // "Zurück": back to the options
+    QPushButton* OKBtn = nullptr;        // "OK": on to the preview
+    QPushButton* Abrechen = nullptr;     // "Abrechen"
+    QPushButton* btnApply = nullptr;     // "Übernehmen": runs the refresh
+    QPushButton* btnBack = nullptr;      // "Zurück": back to the options
     QPushButton* btnCancelRun = nullptr; // "Abbrechen": stops a running refresh
-    QStackedWidget* pages = nullptr;   // options, preview, progress
+    QStackedWidget* pages = nullptr;     // options, preview, progress
     QLabel* lblSummary = nullptr;
     QTabWidget* tabs = nullptr;
     QProgressBar* pbar = nullptr;

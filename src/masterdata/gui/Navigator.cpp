@@ -1,0 +1,51 @@
+#include "masterdata/gui/Navigator.h"
+
+#include <QLineEdit>
+
+namespace hv {
+
+QPushButton* plainButton(const QString& caption, const char* objectName, QWidget* parent, const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+Navigator::Navigator(QWidget* parent, bool withPost) {
+    first = plainButton(QStringLiteral("|<"), "navFirst", parent);
+    prior = plainButton(QStringLiteral("<"), "navPrior", parent);
+    next = plainButton(QStringLiteral(">"), "navNext", parent);
+    last = plainButton(QStringLiteral(">|"), "navLast", parent);
+    insert = plainButton(QStringLiteral("+"), "navInsert", parent);
+    remove = plainButton(QStringLiteral("-"), "navDelete", parent);
+    layout = new QHBoxLayout;
+    for (QPushButton* b : {first, prior, next, last, insert, remove})
+        layout->addWidget(b);
+    if (withPost) {
+        post = plainButton(QStringLiteral("\u2713"), "navPost", parent);
+        cancel = plainButton(QStringLiteral("\u2717"), "navCancel", parent);
+        layout->addWidget(post);
+        layout->addWidget(cancel);
+    }
+    layout->addStretch();
+}
+
+void Navigator::connectMoves(QObject* context, std::function<int()> current, std::function<void(int)> go,
+                             std::function<int()> count) {
+    QObject::connect(first, &QPushButton::clicked, context, [go] { go(0); });
+    QObject::connect(prior, &QPushButton::clicked, context, [go, current] { go(current() - 1); });
+    QObject::connect(next, &QPushButton::clicked, context, [go, current] { go(current() + 1); });
+    QObject::connect(last, &QPushButton::clicked, context, [go, count] { go(count() - 1); });
+}
+
+void upperCaseOnEntry(QLineEdit* e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] {
+        const int pos = e->cursorPosition();
+        e->setText(e->text().toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
+} // namespace hv
