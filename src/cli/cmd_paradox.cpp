@@ -108,6 +108,8 @@ int run(Context& ctx, const Args& a) {
             return Usage;
         }
     }
+    // JSON goes out row by row, so the table is read from disk as it goes.
+    options.fromDisk = ctx.json;
     ParadoxReader reader;
     if (!reader.open(a.positional().first(), options)) {
         ctx.prompter.message(reader.errorString(), Prompter::Kind::Error);
@@ -115,16 +117,41 @@ int run(Context& ctx, const Args& a) {
             ctx.printJson({{"ok", false}});
         return Refused;
     }
-    // Rows first: reading them may add warnings about the memo file.
-    const QJsonObject doc = ctx.json ? tableToJson(reader) : QJsonObject();
-    const QString text = ctx.json ? QString() : plainDump(reader);
-    for (const QString& w : reader.warnings())
-        ctx.prompter.message(w, Prompter::Kind::Warning);
-    if (ctx.json)
-        ctx.printJson(doc);
-    else
+    if (!ctx.json) {
+        // Rows first: reading them may add warnings about the memo file.
+        const QString text = plainDump(reader);
+        for (const QString& w : reader.warnings())
+            ctx.prompter.message(w, Prompter::Kind::Warning);
         ctx.print(text);
-    return Ok;
+        return Ok;
+    }
+    // The messages come before the rows in the document: a first pass over the
+    // memo fields finds the warnings their reading may add.
+    QList<int> blobFields;
+    for (int i = 0; i < reader.fields().size(); ++i)
+        if (isBlobType(reader.fields()[i].type))
+            blobFields << i;
+    if (!blobFields.isEmpty())
+        reader.forEachRow([&](const Record& r) {
+            for (int i : blobFields)
+                r.value(i);
+            return true;
+        });
+    const QStringList warned = reader.warnings();
+    for (const QString& w : warned)
+        ctx.prompter.message(w, Prompter::Kind::Warning);
+    const bool written = writeTableJson(reader, {{"messages", ctx.messagesJson()}}, [](QByteArrayView piece) {
+        return std::fwrite(piece.data(), 1, size_t(piece.size()), stdout) == size_t(piece.size());
+    });
+    if (!written || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "cannot write the output\n");
+        return Refused;
+    }
+    // Only a file changed by another program meanwhile warns now: the rows are incomplete.
+    const QStringList late = reader.warnings().mid(warned.size());
+    for (const QString& w : late)
+        ctx.prompter.message(w, Prompter::Kind::Error);
+    return late.isEmpty() ? Ok : Refused;
 }
 
 Registrar reg({"paradox-dump",

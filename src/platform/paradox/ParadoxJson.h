@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <functional>
 
 namespace hv::paradox {
 
@@ -27,5 +28,11 @@ QString isoTimestamp(const QDateTime& stamp);
 
 // Header facts, fields and every row of an open table.
 QJsonObject tableToJson(const ParadoxReader& reader);
+
+// The same document as tableToJson() with `extra` keys added, written out
+// indented exactly as QJsonDocument would, but row by row: memory stays small
+// for any size of table. `sink` gets the text in pieces; returning false stops.
+bool writeTableJson(const ParadoxReader& reader, const QJsonObject& extra,
+                    const std::function<bool(QByteArrayView)>& sink);
 
 } // namespace hv::paradox
