@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace hv {
@@ -96,15 +97,10 @@ public:
     lxw_format* get(const CellFormat& f) {
         if (f.isEmpty())
             return nullptr;
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(f.bold.value_or(false))
-                                .arg(f.numberFormat.value_or(QString()))
-                                .arg(int(f.horizontal.value_or(HAlign::General)))
-                                .arg(int(f.vertical.value_or(VAlign::Bottom)))
-                                .arg(int(f.bottomBorder.value_or(BorderStyle::None)))
-                                .arg(f.fontColor ? qint64(*f.fontColor) : -1);
-        if (auto it = m_formats.constFind(key); it != m_formats.cend())
-            return *it;
+        // A workbook has a handful of formats: a linear search beats building a key per cell.
+        for (const auto& [known, fmt] : m_formats)
+            if (known == f)
+                return fmt;
         lxw_format* fmt = workbook_add_format(m_wb);
         if (f.bold.value_or(false))
             format_set_bold(fmt);
@@ -134,13 +130,50 @@ public:
         if (f.fontColor) // 0 means "automatic" to libxlsxwriter; black has its own value
             format_set_font_color(fmt, *f.fontColor == 0 ? lxw_color_t(LXW_COLOR_BLACK)
                                                          : lxw_color_t(*f.fontColor & 0xFFFFFF));
-        m_formats.insert(key, fmt);
+        m_formats.emplace_back(f, fmt);
         return fmt;
     }
 
 private:
     lxw_workbook* m_wb;
-    QHash<QString, lxw_format*> m_formats;
+    std::vector<std::pair<CellFormat, lxw_format*>> m_formats;
+};
+
+// Shown lengths of the values of fitted columns, measured once per distinct
+// value and number format: a long list repeats the same texts over and over.
+class LengthCache {
+public:
+    int length(const QVariant& v, const QString& numberFormat) {
+        const int type = v.typeId();
+        if (type == QMetaType::QString) {
+            Lengths& l = m_byFormat[numberFormat];
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (auto it = l.texts.constFind(text); it != l.texts.cend())
+                return *it;
+            const int n = displayLength(v, numberFormat);
+            l.texts.insert(text, n);
+            return n;
+        }
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+            Lengths& l = m_byFormat[numberFormat];
+            const double d = v.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            if (auto it = l.numbers.constFind(bits); it != l.numbers.cend())
+                return *it;
+            const int n = displayLength(v, numberFormat);
+            l.numbers.insert(bits, n);
+            return n;
+        }
+        return displayLength(v, numberFormat);
+    }
+
+private:
+    struct Lengths {
+        QHash<QString, int> texts;
+        QHash<quint64, int> numbers;
+    };
+    QHash<QString, Lengths> m_byFormat;
 };
 
 QString sheetNameProblem(const QString& name) {
@@ -324,10 +357,16 @@ bool WorkbookWriter::save(QString* error) {
 #else
     const QByteArray tmpName = QFile::encodeName(tmp);
 #endif
-    lxw_workbook* wb = workbook_new(tmpName.constData());
+    // Constant memory: libxlsxwriter streams each row to a temporary file and
+    // writes texts inline. Rows must then come in order, each row's height and
+    // format before its cells, which the loop below keeps to.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(tmpName.constData(), &options);
     if (!wb)
         return fail(QStringLiteral("nicht genug Speicher"));
     FormatCache formats(wb);
+    LengthCache lengths;
     QString writeError;
     auto note = [&](lxw_error rc, const SheetWriter& s, int row, int column) {
         if (rc != LXW_NO_ERROR && writeError.isEmpty())
@@ -342,53 +381,81 @@ bool WorkbookWriter::save(QString* error) {
             writeError = QStringLiteral("ungültiger Blattname \"%1\"").arg(s.name());
             break;
         }
-        std::map<int, double> fitted;
-        for (const auto& [k, cell] : s.m_cells) {
-            const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
-            CellFormat eff = s.effectiveFormat(k, cell.format);
-            QVariant v = cell.value;
-            prepareDate(v, eff);
-            lxw_format* fmt = formats.get(eff);
-            const QByteArray formula = cell.formula.toUtf8();
-            bool isNumber = false;
-            const double number = v.typeId() == QMetaType::QString ? 0.0 : v.toDouble(&isNumber);
-            const bool finite = isNumber && std::isfinite(number);
-            lxw_error rc = LXW_NO_ERROR;
-            switch (cell.kind) {
-            case SheetWriter::Cell::Kind::Value:
-                if (v.typeId() == QMetaType::Bool)
-                    rc = worksheet_write_boolean(ws, row, column, v.toBool(), fmt);
-                else if (finite)
-                    rc = worksheet_write_number(ws, row, column, number, fmt);
-                else if (v.isNull() || isNumber)
-                    rc = fmt ? worksheet_write_blank(ws, row, column, fmt) : LXW_NO_ERROR;
-                else
-                    rc = worksheet_write_string(ws, row, column, v.toString().toUtf8().constData(), fmt);
-                break;
-            case SheetWriter::Cell::Kind::Formula:
-                if (v.typeId() == QMetaType::QString)
-                    rc = worksheet_write_formula_str(ws, row, column, formula.constData(), fmt,
-                                                     v.toString().toUtf8().constData());
-                else
-                    rc = worksheet_write_formula_num(ws, row, column, formula.constData(), fmt, finite ? number : 0);
-                break;
-            case SheetWriter::Cell::Kind::ArrayFormula:
-                rc = worksheet_write_array_formula_num(ws, row, column, cell.lastRow, cell.lastColumn,
-                                                       formula.constData(), fmt, finite ? number : 0);
-                break;
-            }
-            note(rc, s, row, column);
-            if (s.m_fitColumns.count(column)) {
-                const double w =
-                    columnWidthFor(displayLength(v, eff.numberFormat.value_or(QString())), eff.bold.value_or(false));
-                fitted[column] = std::max(fitted[column], w);
-            }
-        }
+        // Column widths may be set after the rows: they are fitted as the rows go out.
         std::set<int> columns(s.m_fitColumns);
         for (const auto& [c, f] : s.m_columnFormats)
             columns.insert(c);
         for (const auto& [c, w] : s.m_columnWidths)
             columns.insert(c);
+
+        std::set<int> settingRows;
+        for (const auto& [r, f] : s.m_rowFormats)
+            settingRows.insert(r);
+        for (const auto& [r, h] : s.m_rowHeights)
+            settingRows.insert(r);
+        auto setRow = [&](int r) {
+            const auto h = s.m_rowHeights.find(r);
+            const auto rf = s.m_rowFormats.find(r);
+            note(worksheet_set_row(ws, r, h == s.m_rowHeights.end() ? LXW_DEF_ROW_HEIGHT : h->second,
+                                   rf == s.m_rowFormats.end() ? nullptr : formats.get(rf->second)),
+                 s, r, 0);
+        };
+        auto nextSettingRow = settingRows.begin();
+        // Rows with a height or format but no cells go out in their place too.
+        auto rowsUpTo = [&](int row) {
+            while (nextSettingRow != settingRows.end() && *nextSettingRow <= row)
+                setRow(*nextSettingRow++);
+        };
+
+        std::map<int, double> fitted;
+        QByteArray text;
+        for (const auto& [k, cell] : s.m_cells) {
+            const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
+            rowsUpTo(row);
+            CellFormat eff = s.effectiveFormat(k, cell.format);
+            QVariant v = cell.value;
+            prepareDate(v, eff);
+            lxw_format* fmt = formats.get(eff);
+            const int type = v.typeId();
+            bool isNumber = false;
+            const double number = type == QMetaType::QString ? 0.0 : v.toDouble(&isNumber);
+            const bool finite = isNumber && std::isfinite(number);
+            lxw_error rc = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case SheetWriter::Cell::Kind::Value:
+                if (type == QMetaType::Bool)
+                    rc = worksheet_write_boolean(ws, row, column, v.toBool(), fmt);
+                else if (finite)
+                    rc = worksheet_write_number(ws, row, column, number, fmt);
+                else if (v.isNull() || isNumber)
+                    rc = fmt ? worksheet_write_blank(ws, row, column, fmt) : LXW_NO_ERROR;
+                else {
+                    text = type == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8() : v.toString().toUtf8();
+                    rc = worksheet_write_string(ws, row, column, text.constData(), fmt);
+                }
+                break;
+            case SheetWriter::Cell::Kind::Formula: {
+                const QByteArray formula = cell.formula.toUtf8();
+                if (type == QMetaType::QString)
+                    rc = worksheet_write_formula_str(ws, row, column, formula.constData(), fmt,
+                                                     v.toString().toUtf8().constData());
+                else
+                    rc = worksheet_write_formula_num(ws, row, column, formula.constData(), fmt, finite ? number : 0);
+                break;
+            }
+            case SheetWriter::Cell::Kind::ArrayFormula:
+                rc = worksheet_write_array_formula_num(ws, row, column, cell.lastRow, cell.lastColumn,
+                                                       cell.formula.toUtf8().constData(), fmt, finite ? number : 0);
+                break;
+            }
+            note(rc, s, row, column);
+            if (s.m_fitColumns.count(column)) {
+                const double w = columnWidthFor(lengths.length(v, eff.numberFormat.value_or(QString())),
+                                                eff.bold.value_or(false));
+                fitted[column] = std::max(fitted[column], w);
+            }
+        }
+        rowsUpTo(std::numeric_limits<int>::max());
         for (int c : columns) {
             double width = LXW_DEF_COL_WIDTH;
             if (auto it = s.m_columnWidths.find(c); it != s.m_columnWidths.end())
@@ -399,18 +466,6 @@ bool WorkbookWriter::save(QString* error) {
             note(worksheet_set_column(ws, c, c, width,
                                       cf == s.m_columnFormats.end() ? nullptr : formats.get(cf->second)),
                  s, 0, c);
-        }
-        std::set<int> rows;
-        for (const auto& [r, f] : s.m_rowFormats)
-            rows.insert(r);
-        for (const auto& [r, h] : s.m_rowHeights)
-            rows.insert(r);
-        for (int r : rows) {
-            const auto h = s.m_rowHeights.find(r);
-            const auto rf = s.m_rowFormats.find(r);
-            note(worksheet_set_row(ws, r, h == s.m_rowHeights.end() ? LXW_DEF_ROW_HEIGHT : h->second,
-                                   rf == s.m_rowFormats.end() ? nullptr : formats.get(rf->second)),
-                 s, r, 0);
         }
         if (s.m_activeRow != 0 || s.m_activeColumn != 0)
             worksheet_set_selection(ws, s.m_activeRow, s.m_activeColumn, s.m_activeRow, s.m_activeColumn);
