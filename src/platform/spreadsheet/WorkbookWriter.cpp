@@ -207,7 +207,8 @@ bool SheetWriter::check(int row, int column) {
 void SheetWriter::setCell(int row, int column, const QVariant& value, const CellFormat& format) {
     if (!check(row, column))
         return;
-    if (value.typeId() == QMetaType::QString && value.toString().size() > maxTextLength && m_error.isEmpty())
+    if (value.typeId() == QMetaType::QString &&
+        static_cast<const QString*>(value.constData())->size() > maxTextLength && m_error.isEmpty())
         m_error = QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
                       .arg(cellName(row, column), m_name)
                       .arg(maxTextLength);
@@ -215,7 +216,8 @@ void SheetWriter::setCell(int row, int column, const QVariant& value, const Cell
     c.kind = Cell::Kind::Value;
     c.value = value;
     c.formula.clear();
-    c.format = c.format.overlaidWith(format);
+    if (!format.isEmpty())
+        c.format = c.format.overlaidWith(format);
 }
 
 void SheetWriter::writeRow(int row, const QVariantList& values, const CellFormat& format, int firstColumn) {
@@ -407,15 +409,48 @@ bool WorkbookWriter::save(QString* error) {
                 setRow(*nextSettingRow++);
         };
 
+        // Most cells have no format of their own and lie in a row without one:
+        // their format is their column's, worked out once per column.
+        struct ColumnFormat {
+            CellFormat format;
+            lxw_format* lxw;
+        };
+        std::map<int, ColumnFormat> columnFormats;
+        auto columnFormat = [&](int column) -> const ColumnFormat& {
+            auto it = columnFormats.find(column);
+            if (it == columnFormats.end()) {
+                const auto cf = s.m_columnFormats.find(column);
+                const CellFormat f = cf == s.m_columnFormats.end() ? CellFormat() : cf->second;
+                it = columnFormats.emplace(column, ColumnFormat{f, formats.get(f)}).first;
+            }
+            return it->second;
+        };
+
         std::map<int, double> fitted;
         QByteArray text;
+        CellFormat eff;
+        QVariant date;
         for (const auto& [k, cell] : s.m_cells) {
             const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
             rowsUpTo(row);
-            CellFormat eff = s.effectiveFormat(k, cell.format);
-            QVariant v = cell.value;
-            prepareDate(v, eff);
-            lxw_format* fmt = formats.get(eff);
+            const QVariant* value = &cell.value;
+            const CellFormat* format;
+            lxw_format* fmt;
+            if (cell.format.isEmpty() && !isDateValue(cell.value) && !s.m_rowFormats.count(row)) {
+                const ColumnFormat& cf = columnFormat(column);
+                format = &cf.format;
+                fmt = cf.lxw;
+            } else {
+                eff = s.effectiveFormat(k, cell.format);
+                if (isDateValue(cell.value)) {
+                    date = cell.value;
+                    prepareDate(date, eff);
+                    value = &date;
+                }
+                format = &eff;
+                fmt = formats.get(eff);
+            }
+            const QVariant& v = *value;
             const int type = v.typeId();
             bool isNumber = false;
             const double number = type == QMetaType::QString ? 0.0 : v.toDouble(&isNumber);
@@ -450,8 +485,9 @@ bool WorkbookWriter::save(QString* error) {
             }
             note(rc, s, row, column);
             if (s.m_fitColumns.count(column)) {
-                const double w = columnWidthFor(lengths.length(v, eff.numberFormat.value_or(QString())),
-                                                eff.bold.value_or(false));
+                const double w = columnWidthFor(
+                    lengths.length(v, format->numberFormat ? *format->numberFormat : QString()),
+                    format->bold.value_or(false));
                 fitted[column] = std::max(fitted[column], w);
             }
         }
