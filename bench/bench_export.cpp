@@ -10,7 +10,11 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include "BenchData.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <memory>
 
 using namespace hv;
@@ -95,6 +99,29 @@ void BM_ExportParts(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The lines of the 10k export as JSON (titles, then one array per line), for
+// timing other workbook writers on the very same cells.
+bool writeLines(const QString& path) {
+    ExportData d(10000);
+    const ExportTable table = buildExportTable(*d.dm, OrderList::Order, options());
+    QJsonArray rows;
+    rows.append(QJsonArray::fromStringList(exportTitles()));
+    for (const ExportLine& line : table.lines)
+        rows.append(QJsonArray::fromVariantList(line.cells()));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(rows).toJson(QJsonDocument::Compact)) > 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// `bench_export --write-lines FILE` only writes the lines of the 10k export.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-lines") == 0)
+        return writeLines(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,10 +1,13 @@
 // Reading speed of a catalogue-shaped Paradox table (the size of a real price list).
 
+#include "platform/paradox/ParadoxJson.h"
 #include "platform/paradox/ParadoxReader.h"
 #include "platform/paradox/ParadoxWriter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
 
 using namespace hv::paradox;
 
@@ -38,19 +41,24 @@ QVariantList catalogueRow(int i) {
             0.0};
 }
 
+void writeCatalogue(const QString& p, int rows) {
+    ParadoxWriter w;
+    WriterOptions options;
+    options.keyFieldCount = 1;
+    options.overwrite = true;
+    bool ok = w.create(p, kCatalogue, options);
+    for (int i = 0; ok && i < rows; ++i)
+        ok = w.appendRow(catalogueRow(i));
+    if (!ok || !w.finish())
+        qFatal("cannot write the catalogue: %s", qPrintable(w.errorString()));
+}
+
 // The table is written once per run into a temporary folder.
 const QString& cataloguePath() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("arlista.db"));
-        ParadoxWriter w;
-        WriterOptions options;
-        options.keyFieldCount = 1;
-        bool ok = w.create(p, kCatalogue, options);
-        for (int i = 0; ok && i < kRows; ++i)
-            ok = w.appendRow(catalogueRow(i));
-        if (!ok || !w.finish())
-            qFatal("cannot write the catalogue: %s", qPrintable(w.errorString()));
+        writeCatalogue(p, kRows);
         return p;
     }();
     return path;
@@ -98,6 +106,28 @@ void BM_ReadCatalogueTyped(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCatalogueTyped)->Unit(benchmark::kMillisecond);
 
+// What `paradox-dump --json` does: the table read from disk block by block and
+// its JSON written out row by row (here into a sink that only counts).
+void BM_DumpCatalogueJson(benchmark::State& state) {
+    const QString& path = cataloguePath();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        ReaderOptions options;
+        options.fromDisk = true;
+        ParadoxReader r;
+        if (!r.open(path, options))
+            state.SkipWithError(qPrintable(r.errorString()));
+        bytes = 0;
+        writeTableJson(r, {}, [&](QByteArrayView piece) {
+            bytes += piece.size();
+            return true;
+        });
+    }
+    state.counters["json_MB"] = double(bytes) / 1e6;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_DumpCatalogueJson)->Unit(benchmark::kMillisecond);
+
 void BM_WriteCatalogue(benchmark::State& state) {
     QList<QVariantList> rows;
     rows.reserve(kRows);
@@ -118,4 +148,17 @@ BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `bench_paradox --write-table FILE ROWS` only writes the catalogue table, for
+// timing other readers on the same file.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--write-table") == 0) {
+        writeCatalogue(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the peers scripts/bench compares with (only the missing ones); the
+# Installs the peers scripts/bench and scripts/bench-peers compare with (only the missing ones); the
 # build and the tests need none of them.
 set -euo pipefail
-pkgs=(sqlite3 python3-xlsxwriter time bc)
+pkgs=(sqlite3 python3-xlsxwriter python3-reportlab pxlib-dev gcc time bc)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

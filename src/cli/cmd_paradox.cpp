@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 #include "platform/Codepage.h"
-#include "platform/NumberFormat.h"
 #include "platform/paradox/ParadoxJson.h"
 #include "platform/paradox/ParadoxReader.h"
 
@@ -18,7 +17,7 @@ QString toText(const QVariant& v) {
     if (v.typeId() == QMetaType::QByteArray)
         return QStringLiteral("<%1 bytes>").arg(v.toByteArray().size());
     if (v.typeId() == QMetaType::Double)
-        return plainNumber(v.toDouble());
+        return QString::number(v.toDouble(), 'g', 15);
     QString s = valueToJson(v).toVariant().toString();
     s.replace(QLatin1Char('\n'), QStringLiteral("\\n"))
         .replace(QLatin1Char('\t'), QLatin1Char(' '))
@@ -109,6 +108,8 @@ int run(Context& ctx, const Args& a) {
             return Usage;
         }
     }
+    // JSON goes out row by row, so the table is read from disk as it goes.
+    options.fromDisk = ctx.json;
     ParadoxReader reader;
     if (!reader.open(a.positional().first(), options)) {
         ctx.prompter.message(reader.errorString(), Prompter::Kind::Error);
@@ -116,23 +117,41 @@ int run(Context& ctx, const Args& a) {
             ctx.printJson({{"ok", false}});
         return Refused;
     }
-    if (ctx.json) {
-        // Streamed row by row: a large table never sits in memory as JSON.
-        writeTableJson(
-            reader, [](const QByteArray& b) { std::fwrite(b.constData(), 1, size_t(b.size()), stdout); },
-            [&] {
-                for (const QString& w : reader.warnings())
-                    ctx.prompter.message(w, Prompter::Kind::Warning);
-                return ctx.messagesJson();
-            });
+    if (!ctx.json) {
+        // Rows first: reading them may add warnings about the memo file.
+        const QString text = plainDump(reader);
+        for (const QString& w : reader.warnings())
+            ctx.prompter.message(w, Prompter::Kind::Warning);
+        ctx.print(text);
         return Ok;
     }
-    // Rows first: reading them may add warnings about the memo file.
-    const QString text = plainDump(reader);
-    for (const QString& w : reader.warnings())
+    // The messages come before the rows in the document: a first pass over the
+    // memo fields finds the warnings their reading may add.
+    QList<int> blobFields;
+    for (int i = 0; i < reader.fields().size(); ++i)
+        if (isBlobType(reader.fields()[i].type))
+            blobFields << i;
+    if (!blobFields.isEmpty())
+        reader.forEachRow([&](const Record& r) {
+            for (int i : blobFields)
+                r.value(i);
+            return true;
+        });
+    const QStringList warned = reader.warnings();
+    for (const QString& w : warned)
         ctx.prompter.message(w, Prompter::Kind::Warning);
-    ctx.print(text);
-    return Ok;
+    const bool written = writeTableJson(reader, {{"messages", ctx.messagesJson()}}, [](QByteArrayView piece) {
+        return std::fwrite(piece.data(), 1, size_t(piece.size()), stdout) == size_t(piece.size());
+    });
+    if (!written || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "cannot write the output\n");
+        return Refused;
+    }
+    // Only a file changed by another program meanwhile warns now: the rows are incomplete.
+    const QStringList late = reader.warnings().mid(warned.size());
+    for (const QString& w : late)
+        ctx.prompter.message(w, Prompter::Kind::Error);
+    return late.isEmpty() ? Ok : Refused;
 }
 
 Registrar reg({"paradox-dump",

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <vector>
 
 namespace hv {
 
@@ -46,7 +47,22 @@ Qt::Alignment horizontal(ReportHAlign align) {
     }
 }
 
-void paintText(QPainter& painter, const PageItem& item, const PageScale& scale) {
+// Fonts of a page, made once: building a QFont means a look-up of its family.
+class FontCache {
+public:
+    const QFont& get(const ReportFont& font) {
+        for (const auto& [known, qfont] : m_fonts)
+            if (known == font)
+                return qfont;
+        m_fonts.emplace_back(font, toQFont(font));
+        return m_fonts.back().second;
+    }
+
+private:
+    std::vector<std::pair<ReportFont, QFont>> m_fonts;
+};
+
+void paintText(QPainter& painter, const PageItem& item, const PageScale& scale, FontCache& fonts) {
     const QRectF box = scale.rect(item.rect);
     if (item.background)
         painter.fillRect(box, toColor(*item.background));
@@ -61,16 +77,19 @@ void paintText(QPainter& painter, const PageItem& item, const PageScale& scale) 
     else if (item.vAlign == ReportVAlign::Bottom)
         top += box.height() - block;
 
-    painter.save();
-    if (item.clip)
+    // Only a clip needs undoing afterwards; font and pen are set by every item that draws with them.
+    if (item.clip) {
+        painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(toQFont(item.font));
+    }
+    painter.setFont(fonts.get(item.font));
     painter.setPen(toColor(item.color));
     // Lines were broken by the layout; the painter never wraps.
     const int flags = int(horizontal(item.hAlign)) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(QRectF(box.left(), top + i * lineHeight, box.width(), lineHeight), flags, lines[i]);
-    painter.restore();
+    if (item.clip)
+        painter.restore();
 }
 
 QPen penFor(const PageItem& item, const PageScale& scale) {
@@ -113,10 +132,11 @@ void paintReportPage(QPainter& painter, const ReportPage& page, double dotsPerMm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    FontCache fonts;
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text:
-            paintText(painter, item, scale);
+            paintText(painter, item, scale, fonts);
             break;
         case PageItem::Kind::Line:
             painter.setPen(penFor(item, scale));

@@ -27,25 +27,26 @@ QtTextMeasurer::QtTextMeasurer() : m_device(1, 1, QImage::Format_RGB32) {
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
-const QFontMetricsF& QtTextMeasurer::metrics(const ReportFont& font) const {
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(font.family)
-                            .arg(font.pointSize)
-                            .arg(int(font.bold))
-                            .arg(int(font.italic))
-                            .arg(int(font.underline));
-    auto it = m_metrics.find(key);
-    if (it == m_metrics.end())
-        it = m_metrics.insert(key, QFontMetricsF(toQFont(font), &m_device));
-    return *it;
+QtTextMeasurer::FontEntry& QtTextMeasurer::entry(const ReportFont& font) const {
+    if (m_last < m_fonts.size() && m_fonts[m_last].font == font)
+        return m_fonts[m_last];
+    for (m_last = 0; m_last < m_fonts.size(); ++m_last)
+        if (m_fonts[m_last].font == font)
+            return m_fonts[m_last];
+    m_fonts.push_back({font, QFontMetricsF(toQFont(font), &m_device), {}});
+    return m_fonts.back();
 }
 
 double QtTextMeasurer::textWidthMm(const QString& text, const ReportFont& font) const {
-    return metrics(font).horizontalAdvance(text) / kDotsPerMm;
+    FontEntry& e = entry(font);
+    auto it = e.widths.constFind(text);
+    if (it == e.widths.cend())
+        it = e.widths.insert(text, e.metrics.horizontalAdvance(text));
+    return *it / kDotsPerMm;
 }
 
 double QtTextMeasurer::lineHeightMm(const ReportFont& font) const {
-    return metrics(font).lineSpacing() / kDotsPerMm;
+    return entry(font).metrics.lineSpacing() / kDotsPerMm;
 }
 
 } // namespace hv

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <vector>
+
 namespace hv {
 
 QFont toQFont(const ReportFont& font);
@@ -23,10 +25,18 @@ public:
     static constexpr int kResolution = 1200;
 
 private:
-    const QFontMetricsF& metrics(const ReportFont& font) const;
+    // A report uses a handful of fonts and repeats its texts (column titles,
+    // units, article numbers, the words of wrapped texts): each width is taken once.
+    struct FontEntry {
+        ReportFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths; // in device dots
+    };
+    FontEntry& entry(const ReportFont& font) const;
 
     QImage m_device;
-    mutable QHash<QString, QFontMetricsF> m_metrics;
+    mutable std::vector<FontEntry> m_fonts;
+    mutable size_t m_last = 0;
 };
 
 } // namespace hv

@@ -285,4 +285,27 @@ TEST(ReportPdf, PreviewOpensLargeAndFittedToWidth) {
     dialog.close();
 }
 
+// Widths are remembered per text and font: the same text in another font, or
+// the fonts taken in turns, must still give each font's own width.
+TEST(ReportPdf, RememberedWidthsBelongToTheirFont) {
+    hvtest::ensureGuiApplication();
+    ReportFont plain;
+    ReportFont bold = plain;
+    bold.bold = true;
+    ReportFont large = plain;
+    large.pointSize = 14;
+    ReportFont other = plain;
+    other.family = QStringLiteral("Courier New");
+    const QtTextMeasurer cached;
+    for (int round = 0; round < 2; ++round)
+        for (const ReportFont& font : {plain, bold, large, other, plain})
+            for (const QString& text : {QStringLiteral("Fensterband"), QStringLiteral("WWWW"), QString()}) {
+                SCOPED_TRACE(qPrintable(font.family + QString::number(font.pointSize) + text));
+                const QtTextMeasurer fresh;
+                EXPECT_DOUBLE_EQ(cached.textWidthMm(text, font), fresh.textWidthMm(text, font));
+                EXPECT_DOUBLE_EQ(cached.lineHeightMm(font), fresh.lineHeightMm(font));
+            }
+    EXPECT_GT(cached.textWidthMm("WWWW", large), cached.textWidthMm("WWWW", plain));
+}
+
 } // namespace

@@ -289,7 +289,10 @@ TEST(ParadoxSynthetic, RareTypesAndTheirJson) {
     const QJsonObject doc = tableToJson(r);
     // The streamed form is the same document, with the messages at its end.
     QByteArray streamed;
-    writeTableJson(r, [&](const QByteArray& b) { streamed += b; }, [] { return QJsonArray{"Hinweis \"1\"\n"}; });
+    writeTableJson(r, {{"messages", QJsonArray{"Hinweis \"1\"\n"}}}, [&](QByteArrayView b) {
+        streamed += b.toByteArray();
+        return true;
+    });
     QJsonParseError parse;
     const QJsonObject streamedDoc = QJsonDocument::fromJson(streamed, &parse).object();
     EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();

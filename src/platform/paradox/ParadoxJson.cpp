@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QTime>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace hv::paradox {
 
@@ -56,95 +56,9 @@ QJsonValue valueToJson(const QVariant& v) {
     }
 }
 
-QJsonObject tableToJson(const ParadoxReader& reader) {
-    QJsonObject o = tableHeaderJson(reader);
-    QJsonArray rows;
-    reader.forEachRow([&](const Record& r) {
-        QJsonArray row;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            row.append(valueToJson(r.value(i)));
-        rows.append(row);
-        return true;
-    });
-    o.insert("rows", rows);
-    return o;
-}
-
 namespace {
 
-void appendJsonString(QByteArray& out, const QString& s) {
-    out += '"';
-    const QByteArray u = s.toUtf8();
-    for (const char c : u) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (uchar(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(uchar(c)));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
-void appendJsonValue(QByteArray& out, const QJsonValue& v) {
-    switch (v.type()) {
-    case QJsonValue::Bool: out += v.toBool() ? "true" : "false"; break;
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            out += "null";
-        else
-            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-        break;
-    }
-    case QJsonValue::String: appendJsonString(out, v.toString()); break;
-    default: out += "null"; break;
-    }
-}
-
-} // namespace
-
-void writeTableJson(const ParadoxReader& reader, const std::function<void(const QByteArray&)>& write,
-                    const std::function<QJsonArray()>& messages) {
-    // The header as a document without its closing brace, then the rows one per line.
-    QByteArray head = QJsonDocument(tableHeaderJson(reader)).toJson(QJsonDocument::Indented);
-    head.chop(2); // "}\n"
-    while (head.endsWith('\n') || head.endsWith(' '))
-        head.chop(1);
-    QByteArray buf = head + ",\n    \"rows\": [";
-    bool first = true;
-    reader.forEachRow([&](const Record& r) {
-        buf += first ? "\n        [" : ",\n        [";
-        first = false;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            if (i)
-                buf += ',';
-            appendJsonValue(buf, valueToJson(r.value(i)));
-        }
-        buf += ']';
-        if (buf.size() > (1 << 16)) {
-            write(buf);
-            buf.clear();
-        }
-        return true;
-    });
-    buf += first ? "]" : "\n    ]";
-    // Reading the rows may have added warnings: the messages come last.
-    const QByteArray msgs = QJsonDocument(messages()).toJson(QJsonDocument::Compact);
-    buf += ",\n    \"messages\": " + msgs + "\n}\n";
-    write(buf);
-}
-
-QJsonObject tableHeaderJson(const ParadoxReader& reader) {
+QJsonObject headerJson(const ParadoxReader& reader) {
     const TableInfo& t = reader.info();
     QJsonObject o;
     o.insert("ok", true);
@@ -174,6 +88,210 @@ QJsonObject tableHeaderJson(const ParadoxReader& reader) {
     }
     o.insert("fields", fields);
     return o;
+}
+
+inline char hexDigit(uint u) {
+    return char(u < 10 ? '0' + u : 'a' + u - 10);
+}
+
+// JSON string text as QJsonDocument writes it: UTF-8, control characters
+// escaped, a lone surrogate as \\uXXXX. Written straight into the buffer: this
+// runs for every text of every row.
+void appendString(QByteArray& out, QStringView s) {
+    const qsizetype start = out.size();
+    out.resize(start + 6 * s.size() + 2); // the longest form of a UTF-16 unit is \\uXXXX
+    char* o = out.data() + start;
+    *o++ = '"';
+    const char16_t* p = s.utf16();
+    const char16_t* const end = p + s.size();
+    auto escape4 = [&](char16_t u) {
+        *o++ = '\\';
+        *o++ = 'u';
+        *o++ = hexDigit((u >> 12) & 0xf);
+        *o++ = hexDigit((u >> 8) & 0xf);
+        *o++ = hexDigit((u >> 4) & 0xf);
+        *o++ = hexDigit(u & 0xf);
+    };
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *o++ = char(u);
+                continue;
+            }
+            *o++ = '\\';
+            switch (u) {
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case 0x08: *o++ = 'b'; break;
+            case 0x0c: *o++ = 'f'; break;
+            case 0x0a: *o++ = 'n'; break;
+            case 0x0d: *o++ = 'r'; break;
+            case 0x09: *o++ = 't'; break;
+            default:
+                --o;
+                escape4(u);
+            }
+        } else if (u < 0x800) {
+            *o++ = char(0xc0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            *o++ = char(0xe0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3f));
+            *o++ = char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            *o++ = char(0xf0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3f));
+            *o++ = char(0x80 | ((c >> 6) & 0x3f));
+            *o++ = char(0x80 | (c & 0x3f));
+        } else {
+            escape4(u);
+        }
+    }
+    *o++ = '"';
+    out.truncate(o - out.constData());
+}
+
+void appendInteger(QByteArray& out, qint64 v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr - buf);
+}
+
+void appendDouble(QByteArray& out, double d) {
+    if (std::isfinite(d))
+        out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    else
+        appendString(out, QString::number(d));
+}
+
+// One value as valueToJson() and QJsonDocument together would write it.
+void appendValue(QByteArray& out, const QVariant& v) {
+    if (!v.isValid()) {
+        out += "null";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        appendInteger(out, v.toInt());
+        return;
+    case QMetaType::Double:
+        appendDouble(out, v.toDouble());
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case QMetaType::QString:
+        appendString(out, *static_cast<const QString*>(v.constData()));
+        return;
+    default:
+        appendString(out, valueToJson(v).toString());
+    }
+}
+
+// The common types without a QVariant in between; the rest as value() gives them.
+void appendField(QByteArray& out, const Record& r, int i, FieldType type) {
+    switch (type) {
+    case FieldType::Alpha:
+        if (const std::optional<QString> t = r.text(i))
+            appendString(out, *t);
+        else
+            out += "null";
+        return;
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        if (const std::optional<qint64> n = r.integer(i))
+            appendInteger(out, *n);
+        else
+            out += "null";
+        return;
+    case FieldType::Number:
+    case FieldType::Currency:
+        if (const std::optional<double> d = r.number(i))
+            appendDouble(out, *d);
+        else
+            out += "null";
+        return;
+    case FieldType::Logical:
+        if (const std::optional<qint64> b = r.integer(i))
+            out += *b ? "true" : "false";
+        else
+            out += "null";
+        return;
+    default:
+        appendValue(out, r.value(i));
+    }
+}
+
+} // namespace
+
+QJsonObject tableToJson(const ParadoxReader& reader) {
+    QJsonObject o = headerJson(reader);
+    QJsonArray rows;
+    reader.forEachRow([&](const Record& r) {
+        QJsonArray row;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            row.append(valueToJson(r.value(i)));
+        rows.append(row);
+        return true;
+    });
+    o.insert("rows", rows);
+    return o;
+}
+
+} // namespace hv::paradox
+
+namespace hv::paradox {
+
+bool writeTableJson(const ParadoxReader& reader, const QJsonObject& extra,
+                    const std::function<bool(QByteArrayView)>& sink) {
+    QJsonObject o = headerJson(reader);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        o.insert(it.key(), it.value());
+    o.insert("rows", QJsonArray());
+    // The document without rows, split where they go: its only top-level
+    // "rows" key sits at an indent no string can hold (newlines are escaped).
+    const QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    const QByteArray marker = "\n    \"rows\": [\n";
+    const qsizetype at = text.indexOf(marker);
+    if (at < 0 || reader.rowCount() == 0)
+        return sink(text);
+    const qsizetype split = at + marker.size();
+    if (!sink(QByteArrayView(text).first(split)))
+        return false;
+
+    constexpr qsizetype kChunk = 1 << 16;
+    QByteArray out;
+    out.reserve(kChunk + 4096);
+    bool ok = true;
+    bool firstRow = true;
+    QList<FieldType> types;
+    for (const Field& f : reader.fields())
+        types << f.type;
+    reader.forEachRow([&](const Record& r) {
+        out += firstRow ? "        [\n" : ",\n        [\n";
+        firstRow = false;
+        const int n = r.fieldCount();
+        for (int i = 0; i < n; ++i) {
+            out += "            ";
+            appendField(out, r, i, types[i]);
+            out += i + 1 < n ? ",\n" : "\n";
+        }
+        out += "        ]";
+        if (out.size() >= kChunk) {
+            ok = sink(out);
+            out.clear();
+        }
+        return ok;
+    });
+    if (!ok)
+        return false;
+    out += '\n';
+    // The rest: the closing "    ]" of the empty array and what follows it.
+    out += QByteArrayView(text).sliced(split);
+    return sink(out);
 }
 
 } // namespace hv::paradox

@@ -2,10 +2,9 @@
 
 #include "platform/paradox/ParadoxReader.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
-#include <functional>
 #include <QJsonValue>
+#include <functional>
 
 namespace hv::paradox {
 
@@ -29,11 +28,11 @@ QString isoTimestamp(const QDateTime& stamp);
 
 // Header facts, fields and every row of an open table.
 QJsonObject tableToJson(const ParadoxReader& reader);
-// The header facts and fields alone.
-QJsonObject tableHeaderJson(const ParadoxReader& reader);
-// The document of tableToJson() plus "messages" (asked for after the rows),
-// written a block at a time: a table of any length without holding it as JSON.
-void writeTableJson(const ParadoxReader& reader, const std::function<void(const QByteArray&)>& write,
-                    const std::function<QJsonArray()>& messages);
+
+// The same document as tableToJson() with `extra` keys added, written out
+// indented exactly as QJsonDocument would, but row by row: memory stays small
+// for any size of table. `sink` gets the text in pieces; returning false stops.
+bool writeTableJson(const ParadoxReader& reader, const QJsonObject& extra,
+                    const std::function<bool(QByteArrayView)>& sink);
 
 } // namespace hv::paradox

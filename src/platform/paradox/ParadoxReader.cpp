@@ -72,21 +72,56 @@ bool readFile(const QString& path, QByteArray* out, QString* error, bool table =
     return true;
 }
 
+// Serves byte ranges of the table: straight from memory, or from a window of
+// the file read ahead, so that a table read from disk is never held whole.
+class BlockSource {
+public:
+    explicit BlockSource(const ReaderState& s) : m_s(s) {}
+
+    // Null when the range lies beyond the end or cannot be read.
+    const uchar* bytes(qint64 pos, qint64 n) {
+        if (pos < 0 || n < 0 || pos + n > m_s.size)
+            return nullptr;
+        if (!m_s.file)
+            return reinterpret_cast<const uchar*>(m_s.db.constData()) + pos;
+        if (m_windowPos < 0 || pos < m_windowPos || pos + n > m_windowPos + m_window.size()) {
+            constexpr qint64 kWindow = 1 << 20;
+            const qint64 want = qMin(qMax(n, kWindow), m_s.size - pos);
+            m_window.resize(want);
+            m_windowPos = -1;
+            const qint64 got = m_s.file->seek(pos) ? m_s.file->read(m_window.data(), want) : -1;
+            if (got < n)
+                return nullptr;
+            m_window.resize(got); // less than asked when the file was shortened meanwhile
+            m_windowPos = pos;
+        }
+        return reinterpret_cast<const uchar*>(m_window.constData()) + (pos - m_windowPos);
+    }
+
+private:
+    const ReaderState& m_s;
+    QByteArray m_window;
+    qint64 m_windowPos = -1;
+};
+
 // Follows the chain of data blocks from the header's first block. Every link
 // is checked: a block beyond the end of the file, a block seen twice (a loop)
 // or a record count that does not fit its block make the file unreadable.
 bool walkBlocks(ReaderState& s, QString* error) {
-    const QByteArrayView d(s.db);
-    const auto* u = reinterpret_cast<const uchar*>(d.data());
+    BlockSource src(s);
+    const qint64 size = s.size;
     const TableInfo& t = s.info;
     auto fail = [&](const QString& why) {
         *error = QStringLiteral("%1: %2").arg(t.fileName, why);
         return false;
     };
-    const qint64 dataBytes = d.size() - t.headerSize;
+    const qint64 dataBytes = size - t.headerSize;
     const qint64 blocksInFile = (dataBytes + t.blockSize - 1) / t.blockSize;
     std::vector<bool> seen(size_t(blocksInFile) + 1, false);
-    int block = le16(u + header::kFirstBlock);
+    const uchar* first = src.bytes(header::kFirstBlock, 2);
+    if (!first)
+        return fail(QStringLiteral("cannot read the file"));
+    int block = le16(first);
     int previous = 0;
     while (block != 0) {
         if (block > blocksInFile)
@@ -102,17 +137,18 @@ bool walkBlocks(ReaderState& s, QString* error) {
                 QStringLiteral("the file is damaged: the chain of blocks runs in a loop (block %1 again)").arg(block));
         seen[size_t(block)] = true;
         const qint64 start = t.headerSize + qint64(block - 1) * t.blockSize;
-        if (start + kBlockHeaderSize > d.size())
+        const uchar* head = src.bytes(start, kBlockHeaderSize);
+        if (!head)
             return fail(QStringLiteral("the file is truncated in block %1").arg(block));
-        const int next = le16(u + start);
-        const int lastOffset = qint16(le16(u + start + 4));
+        const int next = le16(head);
+        const int lastOffset = qint16(le16(head + 4));
         int count = 0;
         if (lastOffset >= 0) {
             if (lastOffset % t.recordSize != 0 || lastOffset + t.recordSize > t.blockSize - kBlockHeaderSize)
                 return fail(
                     QStringLiteral("the file is damaged: block %1 claims an impossible number of rows").arg(block));
             count = lastOffset / t.recordSize + 1;
-            if (start + kBlockHeaderSize + qint64(count) * t.recordSize > d.size())
+            if (start + kBlockHeaderSize + qint64(count) * t.recordSize > size)
                 return fail(QStringLiteral("the file is truncated in block %1").arg(block));
         }
         if (count > 0)
@@ -143,8 +179,32 @@ ParadoxReader& ParadoxReader::operator=(ParadoxReader&&) noexcept = default;
 bool ParadoxReader::open(const QString& path, const Options& options) {
     close();
     QByteArray db;
-    if (!readFile(path, &db, &m_error, true))
-        return false;
+    auto file = std::make_unique<QFile>(path);
+    qint64 size = 0;
+    if (options.fromDisk) {
+        // Only the header now (it is never longer than 64 KB); the blocks as rows are visited.
+        if (!isRegularFile(path, &m_error))
+            return false;
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            m_error = QStringLiteral("%1: cannot open the file (%2)")
+                          .arg(QDir::toNativeSeparators(path), file->errorString());
+            return false;
+        }
+        if (!sizeMatchesHeader(*file, &m_error))
+            return false;
+        size = file->size();
+        db = file->read(qMin<qint64>(size, 0x10000));
+        if (db.size() != qMin<qint64>(size, 0x10000)) {
+            m_error = QStringLiteral("%1: cannot read the file (%2)")
+                          .arg(QDir::toNativeSeparators(path), file->errorString());
+            return false;
+        }
+    } else {
+        file.reset();
+        if (!readFile(path, &db, &m_error, true))
+            return false;
+        size = db.size();
+    }
     std::optional<QByteArray> mb;
     const QString mbPath = findCompanionFile(path, QStringLiteral("mb"));
     if (!mbPath.isEmpty()) {
@@ -154,12 +214,18 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
         else
             m_error.clear(); // reported below as a missing memo file when it matters
     }
-    return openData(std::move(db), std::move(mb), QDir::toNativeSeparators(path), options);
+    return openTable(std::move(db), std::move(file), size, std::move(mb), QDir::toNativeSeparators(path), options);
 }
 
 bool ParadoxReader::openData(QByteArray db, std::optional<QByteArray> mb, const QString& fileName,
                              const Options& options) {
     close();
+    const qint64 size = db.size();
+    return openTable(std::move(db), nullptr, size, std::move(mb), fileName, options);
+}
+
+bool ParadoxReader::openTable(QByteArray db, std::unique_ptr<QFile> file, qint64 size, std::optional<QByteArray> mb,
+                              const QString& fileName, const Options& options) {
     auto state = std::make_unique<ReaderState>();
     QStringList warnings;
     std::optional<TableInfo> info =
@@ -168,6 +234,8 @@ bool ParadoxReader::openData(QByteArray db, std::optional<QByteArray> mb, const 
         return false;
     state->info = std::move(*info);
     state->db = std::move(db);
+    state->file = std::move(file);
+    state->size = size;
     state->warnings = warnings;
     if (!walkBlocks(*state, &m_error))
         return false;
@@ -226,11 +294,18 @@ qint64 ParadoxReader::rowCount() const {
 void ParadoxReader::forEachRow(const std::function<bool(const Record&)>& visit) const {
     if (!m_state)
         return;
-    const auto* base = reinterpret_cast<const uchar*>(m_state->db.constData());
+    BlockSource src(*m_state);
     const int recordSize = m_state->info.recordSize;
     qint64 index = 0;
     for (const ReaderState::Block& b : m_state->blocks) {
-        const uchar* p = base + b.offset;
+        const uchar* p = src.bytes(b.offset, qint64(b.count) * recordSize);
+        if (!p) {
+            // Only a table read from disk gets here: the file was shortened after open().
+            m_state->warn(QStringLiteral("%1: the file changed while it was read; the rows from row %2 on are missing")
+                              .arg(m_state->info.fileName)
+                              .arg(index + 1));
+            return;
+        }
         for (int i = 0; i < b.count; ++i, p += recordSize)
             if (!visit(Record(m_state.get(), p, index++)))
                 return;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QFile;
+
 namespace hv::paradox {
 
 struct ReaderState;
@@ -43,12 +45,17 @@ private:
 struct ReaderOptions {
     int codepage = 0;            // 0: as stored in the file
     int fallbackCodepage = 1252; // where the file names no code page, or one we do not know
+    // Reads the data blocks from disk while rows are visited instead of loading the
+    // table first: memory stays small for any size of table. The file stays open
+    // until close(), so a caller that replaces the file must not use it.
+    bool fromDisk = false;
 };
 
 // Reads Paradox 3 to 7 tables (.db with their .mb) and primary indexes (.px).
 // open() checks the header and the whole block chain, so a damaged file is
 // refused up front with a message naming it; reading rows afterwards cannot
-// fail (a damaged memo pointer only adds a warning).
+// fail (a damaged memo pointer only adds a warning; so does a table read from
+// disk that another program shortened meanwhile).
 class ParadoxReader {
 public:
     using Options = ReaderOptions;
@@ -79,6 +86,9 @@ public:
     QList<QVariantList> readAll() const;
 
 private:
+    bool openTable(QByteArray db, std::unique_ptr<QFile> file, qint64 size, std::optional<QByteArray> mb,
+                   const QString& fileName, const Options& options);
+
     std::unique_ptr<ReaderState> m_state;
     QString m_error;
 };

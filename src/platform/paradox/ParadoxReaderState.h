@@ -5,7 +5,9 @@
 #include "platform/paradox/ParadoxMemo.h"
 #include "platform/paradox/ParadoxTypes.h"
 
+#include <QFile>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,9 @@ struct ReaderState {
     };
 
     TableInfo info;
-    QByteArray db;
+    QByteArray db;              // the whole table, or only its header when the rows are read from `file`
+    std::unique_ptr<QFile> file; // open while rows are read from disk
+    qint64 size = 0;             // of the table's bytes, in memory or on disk
     std::optional<MemoFile> memo; // empty when the table has no .mb
     std::vector<Block> blocks;    // data blocks in chain order
     qint64 rows = 0;

@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
-#include <unordered_map>
 
 namespace hv {
 
@@ -97,15 +97,10 @@ public:
     lxw_format* get(const CellFormat& f) {
         if (f.isEmpty())
             return nullptr;
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(f.bold.value_or(false))
-                                .arg(f.numberFormat.value_or(QString()))
-                                .arg(int(f.horizontal.value_or(HAlign::General)))
-                                .arg(int(f.vertical.value_or(VAlign::Bottom)))
-                                .arg(int(f.bottomBorder.value_or(BorderStyle::None)))
-                                .arg(f.fontColor ? qint64(*f.fontColor) : -1);
-        if (auto it = m_formats.constFind(key); it != m_formats.cend())
-            return *it;
+        // A workbook has a handful of formats: a linear search beats building a key per cell.
+        for (const auto& [known, fmt] : m_formats)
+            if (known == f)
+                return fmt;
         lxw_format* fmt = workbook_add_format(m_wb);
         if (f.bold.value_or(false))
             format_set_bold(fmt);
@@ -135,13 +130,50 @@ public:
         if (f.fontColor) // 0 means "automatic" to libxlsxwriter; black has its own value
             format_set_font_color(fmt, *f.fontColor == 0 ? lxw_color_t(LXW_COLOR_BLACK)
                                                          : lxw_color_t(*f.fontColor & 0xFFFFFF));
-        m_formats.insert(key, fmt);
+        m_formats.emplace_back(f, fmt);
         return fmt;
     }
 
 private:
     lxw_workbook* m_wb;
-    QHash<QString, lxw_format*> m_formats;
+    std::vector<std::pair<CellFormat, lxw_format*>> m_formats;
+};
+
+// Shown lengths of the values of fitted columns, measured once per distinct
+// value and number format: a long list repeats the same texts over and over.
+class LengthCache {
+public:
+    int length(const QVariant& v, const QString& numberFormat) {
+        const int type = v.typeId();
+        if (type == QMetaType::QString) {
+            Lengths& l = m_byFormat[numberFormat];
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (auto it = l.texts.constFind(text); it != l.texts.cend())
+                return *it;
+            const int n = displayLength(v, numberFormat);
+            l.texts.insert(text, n);
+            return n;
+        }
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+            Lengths& l = m_byFormat[numberFormat];
+            const double d = v.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            if (auto it = l.numbers.constFind(bits); it != l.numbers.cend())
+                return *it;
+            const int n = displayLength(v, numberFormat);
+            l.numbers.insert(bits, n);
+            return n;
+        }
+        return displayLength(v, numberFormat);
+    }
+
+private:
+    struct Lengths {
+        QHash<QString, int> texts;
+        QHash<quint64, int> numbers;
+    };
+    QHash<QString, Lengths> m_byFormat;
 };
 
 QString sheetNameProblem(const QString& name) {
@@ -175,7 +207,8 @@ bool SheetWriter::check(int row, int column) {
 void SheetWriter::setCell(int row, int column, const QVariant& value, const CellFormat& format) {
     if (!check(row, column))
         return;
-    if (value.typeId() == QMetaType::QString && value.toString().size() > maxTextLength && m_error.isEmpty())
+    if (value.typeId() == QMetaType::QString &&
+        static_cast<const QString*>(value.constData())->size() > maxTextLength && m_error.isEmpty())
         m_error = QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
                       .arg(cellName(row, column), m_name)
                       .arg(maxTextLength);
@@ -183,7 +216,8 @@ void SheetWriter::setCell(int row, int column, const QVariant& value, const Cell
     c.kind = Cell::Kind::Value;
     c.value = value;
     c.formula.clear();
-    c.format = c.format.overlaidWith(format);
+    if (!format.isEmpty())
+        c.format = c.format.overlaidWith(format);
 }
 
 void SheetWriter::writeRow(int row, const QVariantList& values, const CellFormat& format, int firstColumn) {
@@ -325,10 +359,16 @@ bool WorkbookWriter::save(QString* error) {
 #else
     const QByteArray tmpName = QFile::encodeName(tmp);
 #endif
-    lxw_workbook* wb = workbook_new(tmpName.constData());
+    // Constant memory: libxlsxwriter streams each row to a temporary file and
+    // writes texts inline. Rows must then come in order, each row's height and
+    // format before its cells, which the loop below keeps to.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(tmpName.constData(), &options);
     if (!wb)
         return fail(QStringLiteral("nicht genug Speicher"));
     FormatCache formats(wb);
+    LengthCache lengths;
     QString writeError;
     auto note = [&](lxw_error rc, const SheetWriter& s, int row, int column) {
         if (rc != LXW_NO_ERROR && writeError.isEmpty())
@@ -343,65 +383,115 @@ bool WorkbookWriter::save(QString* error) {
             writeError = QStringLiteral("ungültiger Blattname \"%1\"").arg(s.name());
             break;
         }
-        std::map<int, double> fitted;
-        std::unordered_map<QString, int> measured;
-        for (const auto& [k, cell] : s.m_cells) {
-            const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
-            CellFormat eff = s.effectiveFormat(k, cell.format);
-            QVariant v = cell.value;
-            prepareDate(v, eff);
-            lxw_format* fmt = formats.get(eff);
-            const QByteArray formula = cell.formula.toUtf8();
-            bool isNumber = false;
-            const double number = v.typeId() == QMetaType::QString ? 0.0 : v.toDouble(&isNumber);
-            const bool finite = isNumber && std::isfinite(number);
-            lxw_error rc = LXW_NO_ERROR;
-            switch (cell.kind) {
-            case SheetWriter::Cell::Kind::Value:
-                if (v.typeId() == QMetaType::Bool)
-                    rc = worksheet_write_boolean(ws, row, column, v.toBool(), fmt);
-                else if (finite)
-                    rc = worksheet_write_number(ws, row, column, number, fmt);
-                else if (v.isNull() || isNumber)
-                    rc = fmt ? worksheet_write_blank(ws, row, column, fmt) : LXW_NO_ERROR;
-                else
-                    rc = worksheet_write_string(ws, row, column, v.toString().toUtf8().constData(), fmt);
-                break;
-            case SheetWriter::Cell::Kind::Formula:
-                if (v.typeId() == QMetaType::QString)
-                    rc = worksheet_write_formula_str(ws, row, column, formula.constData(), fmt,
-                                                     v.toString().toUtf8().constData());
-                else
-                    rc = worksheet_write_formula_num(ws, row, column, formula.constData(), fmt, finite ? number : 0);
-                break;
-            case SheetWriter::Cell::Kind::ArrayFormula:
-                rc = worksheet_write_array_formula_num(ws, row, column, cell.lastRow, cell.lastColumn,
-                                                       formula.constData(), fmt, finite ? number : 0);
-                break;
-            }
-            note(rc, s, row, column);
-            if (s.m_fitColumns.count(column)) {
-                // Long lists repeat their texts: measure each distinct text once.
-                const QString code = eff.numberFormat.value_or(QString());
-                int length;
-                if (v.typeId() == QMetaType::QString) {
-                    const QString key = v.toString() + QChar(0) + code;
-                    auto known = measured.find(key);
-                    if (known == measured.end())
-                        known = measured.emplace(key, displayLength(v, code)).first;
-                    length = known->second;
-                } else {
-                    length = displayLength(v, code);
-                }
-                const double w = columnWidthFor(length, eff.bold.value_or(false));
-                fitted[column] = std::max(fitted[column], w);
-            }
-        }
+        // Column widths may be set after the rows: they are fitted as the rows go out.
         std::set<int> columns(s.m_fitColumns);
         for (const auto& [c, f] : s.m_columnFormats)
             columns.insert(c);
         for (const auto& [c, w] : s.m_columnWidths)
             columns.insert(c);
+
+        std::set<int> settingRows;
+        for (const auto& [r, f] : s.m_rowFormats)
+            settingRows.insert(r);
+        for (const auto& [r, h] : s.m_rowHeights)
+            settingRows.insert(r);
+        auto setRow = [&](int r) {
+            const auto h = s.m_rowHeights.find(r);
+            const auto rf = s.m_rowFormats.find(r);
+            note(worksheet_set_row(ws, r, h == s.m_rowHeights.end() ? LXW_DEF_ROW_HEIGHT : h->second,
+                                   rf == s.m_rowFormats.end() ? nullptr : formats.get(rf->second)),
+                 s, r, 0);
+        };
+        auto nextSettingRow = settingRows.begin();
+        // Rows with a height or format but no cells go out in their place too.
+        auto rowsUpTo = [&](int row) {
+            while (nextSettingRow != settingRows.end() && *nextSettingRow <= row)
+                setRow(*nextSettingRow++);
+        };
+
+        // Most cells have no format of their own and lie in a row without one:
+        // their format is their column's, worked out once per column.
+        struct ColumnFormat {
+            CellFormat format;
+            lxw_format* lxw;
+        };
+        std::map<int, ColumnFormat> columnFormats;
+        auto columnFormat = [&](int column) -> const ColumnFormat& {
+            auto it = columnFormats.find(column);
+            if (it == columnFormats.end()) {
+                const auto cf = s.m_columnFormats.find(column);
+                const CellFormat f = cf == s.m_columnFormats.end() ? CellFormat() : cf->second;
+                it = columnFormats.emplace(column, ColumnFormat{f, formats.get(f)}).first;
+            }
+            return it->second;
+        };
+
+        std::map<int, double> fitted;
+        QByteArray text;
+        CellFormat eff;
+        QVariant date;
+        for (const auto& [k, cell] : s.m_cells) {
+            const int row = SheetWriter::rowOf(k), column = SheetWriter::columnOf(k);
+            rowsUpTo(row);
+            const QVariant* value = &cell.value;
+            const CellFormat* format;
+            lxw_format* fmt;
+            if (cell.format.isEmpty() && !isDateValue(cell.value) && !s.m_rowFormats.count(row)) {
+                const ColumnFormat& cf = columnFormat(column);
+                format = &cf.format;
+                fmt = cf.lxw;
+            } else {
+                eff = s.effectiveFormat(k, cell.format);
+                if (isDateValue(cell.value)) {
+                    date = cell.value;
+                    prepareDate(date, eff);
+                    value = &date;
+                }
+                format = &eff;
+                fmt = formats.get(eff);
+            }
+            const QVariant& v = *value;
+            const int type = v.typeId();
+            bool isNumber = false;
+            const double number = type == QMetaType::QString ? 0.0 : v.toDouble(&isNumber);
+            const bool finite = isNumber && std::isfinite(number);
+            lxw_error rc = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case SheetWriter::Cell::Kind::Value:
+                if (type == QMetaType::Bool)
+                    rc = worksheet_write_boolean(ws, row, column, v.toBool(), fmt);
+                else if (finite)
+                    rc = worksheet_write_number(ws, row, column, number, fmt);
+                else if (v.isNull() || isNumber)
+                    rc = fmt ? worksheet_write_blank(ws, row, column, fmt) : LXW_NO_ERROR;
+                else {
+                    text = type == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8() : v.toString().toUtf8();
+                    rc = worksheet_write_string(ws, row, column, text.constData(), fmt);
+                }
+                break;
+            case SheetWriter::Cell::Kind::Formula: {
+                const QByteArray formula = cell.formula.toUtf8();
+                if (type == QMetaType::QString)
+                    rc = worksheet_write_formula_str(ws, row, column, formula.constData(), fmt,
+                                                     v.toString().toUtf8().constData());
+                else
+                    rc = worksheet_write_formula_num(ws, row, column, formula.constData(), fmt, finite ? number : 0);
+                break;
+            }
+            case SheetWriter::Cell::Kind::ArrayFormula:
+                rc = worksheet_write_array_formula_num(ws, row, column, cell.lastRow, cell.lastColumn,
+                                                       cell.formula.toUtf8().constData(), fmt, finite ? number : 0);
+                break;
+            }
+            note(rc, s, row, column);
+            if (s.m_fitColumns.count(column)) {
+                const double w = columnWidthFor(
+                    lengths.length(v, format->numberFormat ? *format->numberFormat : QString()),
+                    format->bold.value_or(false));
+                fitted[column] = std::max(fitted[column], w);
+            }
+        }
+        rowsUpTo(std::numeric_limits<int>::max());
         for (int c : columns) {
             double width = LXW_DEF_COL_WIDTH;
             if (auto it = s.m_columnWidths.find(c); it != s.m_columnWidths.end())
@@ -412,18 +502,6 @@ bool WorkbookWriter::save(QString* error) {
             note(worksheet_set_column(ws, c, c, width,
                                       cf == s.m_columnFormats.end() ? nullptr : formats.get(cf->second)),
                  s, 0, c);
-        }
-        std::set<int> rows;
-        for (const auto& [r, f] : s.m_rowFormats)
-            rows.insert(r);
-        for (const auto& [r, h] : s.m_rowHeights)
-            rows.insert(r);
-        for (int r : rows) {
-            const auto h = s.m_rowHeights.find(r);
-            const auto rf = s.m_rowFormats.find(r);
-            note(worksheet_set_row(ws, r, h == s.m_rowHeights.end() ? LXW_DEF_ROW_HEIGHT : h->second,
-                                   rf == s.m_rowFormats.end() ? nullptr : formats.get(rf->second)),
-                 s, r, 0);
         }
         if (s.m_activeRow != 0 || s.m_activeColumn != 0)
             worksheet_set_selection(ws, s.m_activeRow, s.m_activeColumn, s.m_activeRow, s.m_activeColumn);
