@@ -76,10 +76,15 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
 
     QJsonArray arr;
     QStringList text{(stored + lookups + QStringList{"ar", "ar2", "ear", "ear2", "gew"}).join('\t')};
-    oc.dm().preloadLookups(ds->name);
+    // The lookups of every line in one statement; the data module's row by row
+    // reading only where a lookup ends in a calculated field.
+    const auto columns = oc.dm().lookupColumns(*ds, lookups);
+    if (!columns)
+        oc.dm().preloadLookups(ds->name);
     for (const OrderLine& line : lines.lines) {
         const Row r = line.row();
         const LinePrice& p = line.price;
+        const int at = columns ? columns->rowOf.value(line.rowid, -1) : -1;
         QJsonObject o;
         QStringList cells;
         for (const QString& f : stored) {
@@ -87,8 +92,9 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
                 o.insert(f, jsonValue(r.value(f)));
             cells << valueText(r.value(f));
         }
-        for (const QString& f : lookups) {
-            const QVariant v = oc.dm().value(*ds, r, f);
+        for (int i = 0; i < lookups.size(); ++i) {
+            const QString& f = lookups[i];
+            const QVariant v = at >= 0 ? columns->at(at, i) : oc.dm().value(*ds, r, f);
             if (ctx.json)
                 o.insert(f, jsonValue(v));
             cells << valueText(v);

@@ -397,6 +397,10 @@ static QVariant readValue(SQLite::Column c, FieldType t) {
     }
 }
 
+QVariant storedValue(const SQLite::Column& c, FieldType t) {
+    return readValue(c, t);
+}
+
 // ---- errors ------------------------------------------------------------------
 
 void rethrowAsStoreError(const std::exception& e, const QString& table) {

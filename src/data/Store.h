@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 namespace SQLite {
+class Column;
 class Database;
 class Statement;
 } // namespace SQLite
@@ -151,6 +152,9 @@ private:
 [[noreturn]] void rethrowAsStoreError(const std::exception& e, const QString& table);
 
 QString quoteIdent(const QString& name);
+
+// A value read from a result column as `Store::select` reads a field of the type.
+QVariant storedValue(const SQLite::Column& c, FieldType t);
 QString schemaSql(); // CREATE statements of the current schema, for documentation and tests
 
 } // namespace hv

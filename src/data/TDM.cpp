@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <QDir>
 
 namespace hv {
@@ -151,6 +152,75 @@ void TDM::preloadLookups(const QString& dataset) {
                 c.rows.insert(k, std::move(r));
         }
     }
+}
+
+// The SQL of one lookup read from the row alias `from`: the first target row
+// in the table's natural order, as `cachedRow` finds it.
+bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
+                    const FieldDef*& result) const {
+    const TableDef* st = ds.tableDef();
+    const DatasetDef* target = findDataset(l.targetDataset);
+    const TableDef* tt = target ? target->tableDef() : nullptr;
+    if (!st || !tt || depth > 4)
+        return false;
+    const QString key = st->canonicalField(l.keyField);
+    const QString targetKey = tt->canonicalField(l.targetKey);
+    if (key.isEmpty() || targetKey.isEmpty())
+        return false;
+    const QString alias = QStringLiteral("k%1").arg(depth);
+    const QString rf = resultFieldFor(l);
+    const QString f = tt->canonicalField(rf);
+    QString inner;
+    if (!f.isEmpty() && (target->fields.isEmpty() || target->fields.contains(f, Qt::CaseInsensitive))) {
+        inner = alias + '.' + quoteIdent(f);
+        result = tt->field(f);
+    } else if (const LookupDef* next = target->lookup(rf)) {
+        if (!lookupSql(*target, *next, alias, depth + 1, inner, result))
+            return false;
+    } else {
+        return false;
+    }
+    QStringList order;
+    for (const QString& o : tt->orderBy)
+        order << alias + '.' + quoteIdent(o);
+    order << alias + QStringLiteral(".rowid");
+    expr = QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %3.%4 = %5.%6 ORDER BY %7 LIMIT 1)")
+               .arg(inner, quoteIdent(tt->sqlName), alias, quoteIdent(targetKey), from, quoteIdent(key),
+                    order.join(','));
+    return true;
+}
+
+std::optional<TDM::LookupColumns> TDM::lookupColumns(const DatasetDef& ds, const QStringList& names) {
+    const TableDef* t = ds.tableDef();
+    if (!t)
+        return std::nullopt;
+    QStringList exprs{QStringLiteral("l.rowid")};
+    QList<const FieldDef*> types;
+    for (const QString& n : names) {
+        const LookupDef* l = ds.lookup(n);
+        QString e;
+        const FieldDef* f = nullptr;
+        if (!l || !lookupSql(ds, *l, QStringLiteral("l"), 0, e, f) || !f)
+            return std::nullopt;
+        exprs << e;
+        types << f;
+    }
+    LookupColumns out;
+    out.width = int(names.size());
+    try {
+        SQLite::Statement q(m_store->db(), QStringLiteral("SELECT %1 FROM %2 l")
+                                               .arg(exprs.join(','), quoteIdent(t->sqlName))
+                                               .toStdString());
+        while (q.executeStep()) {
+            out.rowOf.insert(q.getColumn(0).getInt64(), int(out.rowOf.size()));
+            for (int i = 0; i < out.width; ++i)
+                out.values.append(storedValue(q.getColumn(i + 1), types[i]->type));
+        }
+    } catch (const std::exception& e) {
+        m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
+        return std::nullopt;
+    }
+    return out;
 }
 
 // ---- field values ---------------------------------------------------------------

@@ -61,6 +61,17 @@ public:
     // the dataset point at, so that showing a long list asks the store once.
     void preloadLookups(const QString& dataset);
 
+    // The named lookups of every row of a dataset's table, read in one
+    // statement with the values `value` gives (lookups of lookups included).
+    // Empty when one of them ends in a calculated field.
+    struct LookupColumns {
+        QHash<qint64, int> rowOf; // rowid -> row index into `values`
+        QVariantList values;      // row-major, `width` values per row
+        int width = 0;
+        const QVariant& at(int row, int column) const { return values[row * width + column]; }
+    };
+    std::optional<LookupColumns> lookupColumns(const DatasetDef& ds, const QStringList& names);
+
     // Value of a stored, lookup or calculated field of a dataset row.
     QVariant value(const DatasetDef& ds, const Row& row, const QString& field);
     QVariant lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row);
@@ -99,6 +110,8 @@ private:
         quint64 gen = ~0ull;
         QHash<QString, std::optional<Row>> rows;
     };
+    bool lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
+                   const FieldDef*& result) const;
     std::optional<Row> cachedRow(const QString& table, const QString& keyField, const QVariant& key);
 
     ProgramFolders m_folders;
