@@ -36,7 +36,7 @@ void wireLinks(StartupEnvironment& env) {
     auto* dlg = env.main.findChild<TPDlkarbantart*>();
     if (!dlg)
         return;
-    // The Part's page order: "Típus", "&Garnitur", "&Modul", "&Törzsadat", "Modul&név", "Profil".
+    // The pages in the dialog's order: "Típus", "&Garnitur", "&Modul", "&Törzsadat", "Modul&név", "Profil".
     auto* catalogue = new CataloguePage(*dm, dlg);
     dlg->insertPage(3, catalogue, CataloguePage::title());
     QObject::connect(catalogue, &CataloguePage::closeRequested, dlg, &QDialog::reject);
