@@ -13,11 +13,7 @@
 
 namespace {
 
-struct CliResult {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using CliResult = hvtest::CliRun;
 
 QJsonObject linesOf(const QJsonArray& rows) {
     QJsonObject out;
@@ -31,14 +27,7 @@ struct CliBatch : ::testing::Test {
 
     static QString tool() { return hvtest::cliTool(); }
     CliResult cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VIRADADOZ_DEMO", HV_DEMO_DIR);
-        p.setProcessEnvironment(env);
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return hvtest::runCli(config.path(), args, {{"VIRADADOZ_DEMO", HV_DEMO_DIR}}, 120000);
     }
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = config.file(name);

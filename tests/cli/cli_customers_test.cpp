@@ -22,16 +22,7 @@ struct CliCustomers : ::testing::Test {
     hvtest::TempConfig config;
 
     static QString tool() { return hvtest::cliTool(); }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VIRADADOZ_DEMO", HV_DEMO_DIR);
-        p.setProcessEnvironment(env);
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return hvtest::runCliWithDemo(config.path(), args); }
     QJsonObject ok(const QStringList& args) {
         const CliRun r = cli(args + QStringList{"--json"});
         EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();

@@ -26,11 +26,8 @@ struct CliExpand : ::testing::Test {
         QString err;
     };
     Run cli(const QStringList& args) {
-        QProcess p;
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object(),
-                QString::fromUtf8(p.readAllStandardError())};
+        const hvtest::CliRun r = hvtest::runCli(config.path(), args);
+        return {r.code, r.json(), r.err};
     }
     Run expand(const QStringList& args) { return cli(QStringList{"expand", "--json"} + args); }
     void load(const QString& table, const QByteArray& csv) {

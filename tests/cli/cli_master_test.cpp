@@ -27,14 +27,10 @@ struct CliMaster : ::testing::Test {
         QJsonObject json;
         QString err;
     };
+    // No terminal on stdin: a missing password is refused, not asked for.
     Run cli(const QStringList& args) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        p.closeWriteChannel(); // no terminal: a missing password is not asked for
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object(),
-                QString::fromUtf8(p.readAllStandardError())};
+        const hvtest::CliRun r = hvtest::runCli(config.path(), args);
+        return {r.code, r.json(), r.err};
     }
     void load(const QString& table, const QByteArray& csv) {
         const QString path = config.file(table + ".csv");

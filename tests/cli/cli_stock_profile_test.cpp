@@ -21,16 +21,7 @@ struct CliStock : ::testing::Test {
     hvtest::TempConfig config;
 
     static QString tool() { return hvtest::cliTool(); }
-    CliRun cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VIRADADOZ_DEMO", HV_DEMO_DIR);
-        p.setProcessEnvironment(env);
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return hvtest::runCliWithDemo(config.path(), args); }
     void load(const QString& table, const QByteArray& csv) {
         const QString path = config.file(table + ".csv");
         QFile f(path);

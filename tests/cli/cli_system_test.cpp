@@ -19,13 +19,9 @@ struct CliSystem : ::testing::Test {
 
     static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VIRADADOZ_LOCALDATA", config.file("local")); // the backup stays in the test's folder
-        p.setProcessEnvironment(env);
-        p.start(tool(), QStringList{"--config", config.path()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        // The backup stays in the test's folder.
+        return hvtest::runCli(config.path(), args,
+                              {{"VIRADADOZ_LOCALDATA", config.file("local")}});
     }
     void SetUp() override {
         ASSERT_TRUE(QFileInfo(tool()).isExecutable());

@@ -13,6 +13,7 @@
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
+#include "WholeProgram.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -27,16 +28,6 @@
 using namespace hv;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "program_flow_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
-}
 
 template <class W> W* modal() {
     return qobject_cast<W*>(QApplication::activeModalWidget());
@@ -55,23 +46,14 @@ struct Window {
 } // namespace
 
 TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
-    app();
-    hvtest::TempConfig cfg;
-    QTemporaryDir root;
-    qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
-    ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
-    SettingsKey::open(true)->writeBool("naplo", true); // the journal records each window
-    SettingsKey::open(true)->writeBool("kalk", true);  // "Preis  zaigen": totals in the status bar
-
-    ScriptedPrompter prompter;
-    prompter.setDefaultAnswer(true);
-    AppContext ctx;
-    ctx.prompter = &prompter;
-    Startup startup(ctx, prompter);
-    ASSERT_TRUE(startup.deriveFolders());
-    TFrmdovudivov main(ctx, startup);
-    StartupEnvironment env{ctx, startup, main, prompter};
-    ASSERT_TRUE(createProgramWindows(env));
+    hvtest::WholeProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.start([] {
+        SettingsKey::open(true)->writeBool("naplo", true); // the journal records each window
+        SettingsKey::open(true)->writeBool("kalk", true);  // "Preis  zaigen": totals in the status bar
+    }));
+    TFrmdovudivov& main = *program.main;
+    AppContext& ctx = program.ctx;
+    ScriptedPrompter& prompter = program.prompter;
     main.show();
     QApplication::processEvents();
     ctx.dm->store().emptyTable("osszesit");
@@ -123,19 +105,9 @@ TEST(ProgramFlow, ThreeWindowsDescribedAndMerged) {
 }
 
 TEST(ProgramFlow, MaintenancePagesStandInOrderAndFixedPricesAreReachable) {
-    app();
-    hvtest::TempConfig cfg;
-    QTemporaryDir root;
-    qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
-    ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
-    ScriptedPrompter prompter;
-    AppContext ctx;
-    ctx.prompter = &prompter;
-    Startup startup(ctx, prompter);
-    ASSERT_TRUE(startup.deriveFolders());
-    TFrmdovudivov main(ctx, startup);
-    StartupEnvironment env{ctx, startup, main, prompter};
-    ASSERT_TRUE(createProgramWindows(env));
+    hvtest::WholeProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    TFrmdovudivov& main = *program.main;
 
     auto* dlg = main.findChild<TPDlkarbantart*>();
     ASSERT_TRUE(dlg);

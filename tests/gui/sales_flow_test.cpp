@@ -17,6 +17,7 @@
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 #include "support/GuiApplication.h"
+#include "WholeProgram.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -39,21 +40,11 @@ template <class W> W* modal() {
 } // namespace
 
 TEST(SalesFlow, MenusOpenTheWindowsAndAnOrderComesBackWithItsConditions) {
-    hvtest::ensureGuiApplication();
-    hvtest::TempConfig cfg;
-    QTemporaryDir root;
-    qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
-    ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
-
-    ScriptedPrompter prompter;
-    prompter.setDefaultAnswer(true);
-    AppContext ctx;
-    ctx.prompter = &prompter;
-    Startup startup(ctx, prompter);
-    ASSERT_TRUE(startup.deriveFolders());
-    TFrmdovudivov main(ctx, startup);
-    StartupEnvironment env{ctx, startup, main, prompter};
-    ASSERT_TRUE(createProgramWindows(env));
+    hvtest::WholeProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    TFrmdovudivov& main = *program.main;
+    AppContext& ctx = program.ctx;
+    ScriptedPrompter& prompter = program.prompter;
     main.show();
     QApplication::processEvents();
     Store& store = ctx.dm->store();

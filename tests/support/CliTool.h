@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,12 +24,25 @@ inline QString cliTool() {
     return QFileInfo(self).dir().filePath(QStringLiteral("../src/viradadoz-cli"));
 }
 
-// Runs the tool with a configuration folder and the arguments.
-inline CliRun runCli(const QString& configDir, const QStringList& args) {
+// Runs the tool with a configuration folder and the arguments; `env` is added
+// to the environment (e.g. VIRADADOZ_DEMO for `init --demo`).
+inline CliRun runCli(const QString& configDir, const QStringList& args, const QHash<QString, QString>& env = {},
+                     int timeoutMs = 60000) {
     QProcess p;
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (auto it = env.begin(); it != env.end(); ++it)
+            e.insert(it.key(), it.value());
+        p.setProcessEnvironment(e);
+    }
     p.start(cliTool(), QStringList{"--config", configDir} + args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << args.join(' ').toStdString();
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The same with the demo data set of the source tree at hand.
+inline CliRun runCliWithDemo(const QString& configDir, const QStringList& args) {
+    return runCli(configDir, args, {{QStringLiteral("VIRADADOZ_DEMO"), QStringLiteral(HV_DEMO_DIR)}});
 }
 
 } // namespace hvtest
