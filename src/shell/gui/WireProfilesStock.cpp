@@ -58,7 +58,10 @@ void wireProfilesStock(StartupEnvironment& env) {
     holder->sheets = std::make_unique<ProfileSheets>(*dm, *prompter);
     ProfileSheets* sheets = holder->sheets.get();
 
-    auto* password = new TPasswordDlg(*prompter, main);
+    // One password dialog for the program: the maintenance entry made it already.
+    auto* password = env.main.findChild<TPasswordDlg*>();
+    if (!password)
+        password = new TPasswordDlg(*prompter, main);
     auto* profil = new TFrmprofil(*sheets, *prompter, main);
     auto* names = new TFrmprofilneve(*sheets, main);
     profil->onProfileNames = [names] { names->exec(); };
