@@ -2,6 +2,7 @@
 #include "configurator/Expansion.h"
 #include "data/Filters.h"
 #include "data/ProgramRoot.h"
+#include "data/Store.h"
 #include "data/TDM.h"
 #include "platform/Prompter.h"
 
@@ -23,6 +24,7 @@ struct GeneratedData {
     std::unique_ptr<TDM> dm;
 
     GeneratedData() {
+        Store::create(dir.path());
         dm = std::make_unique<TDM>(ProgramFolders{dir.path() + "/", "", ""}, prompter);
         Store& s = dm->store();
         Store::Transaction tx(s);
