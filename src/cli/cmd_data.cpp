@@ -2,7 +2,6 @@
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
 #include "platform/SettingsKey.h"
-#include "render/NewDataSet.h"
 #include "data/TableIO.h"
 
 #include <QJsonArray>
@@ -15,28 +14,6 @@ static int fail(Context& ctx, const QString& msg) {
         ctx.printJson({{"ok", false}});
     return Refused;
 }
-
-// Without ROOT the new data set goes to the per-user data folder, as the program's first start offers.
-static Registrar initCmd({"init", "init [ROOT] [--demo] [--articles N] [--json]", {"articles"},
-                          [](Context& ctx, const Args& a) -> int {
-                              if (a.positional().size() > 1)
-                                  return Usage;
-                              bool ok = true;
-                              const int extra = a.value("articles", "0").toInt(&ok);
-                              if (!ok || extra < 0)
-                                  return Usage;
-                              const QString root =
-                                  a.positional().isEmpty() ? defaultProgramRoot() : a.positional().first();
-                              const NewDataSetResult r = createDataSet(root, a.has("demo"), extra, ctx.prompter);
-                              if (!r.ok)
-                                  return fail(ctx, r.error);
-                              if (ctx.json)
-                                  ctx.printJson(
-                                      {{"ok", true}, {"root", root}, {"loaded", QJsonArray::fromStringList(r.loaded)}});
-                              else
-                                  ctx.print(QStringLiteral("Programmordner angelegt: %1\n%2").arg(root, r.loaded.join('\n')));
-                              return Ok;
-                          }});
 
 static Registrar tablesCmd({"tables", "tables [--json]", {}, [](Context& ctx, const Args&) -> int {
                                 auto dm = openData(ctx);

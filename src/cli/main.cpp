@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
+#include "cli/CliApplication.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -30,15 +30,10 @@ static const Command* commandOf(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> app;
     const Command* early = commandOf(argc, argv);
-    if (early && early->needsGui) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, early);
+    if (const std::optional<int> code = handOver(argv, early))
+        return *code;
     QCoreApplication::setApplicationName("viradadoz");
     std::setlocale(LC_NUMERIC, "C");
 

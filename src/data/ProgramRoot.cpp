@@ -20,11 +20,16 @@ QString demoDataFolder() {
     const QString env = qEnvironmentVariable("VIRADADOZ_DEMO");
     if (!env.isEmpty())
         return env;
-    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath("../share/viradadoz/demo");
+    const QDir app(QCoreApplication::applicationDirPath());
+    const QString installed = app.filePath("../share/viradadoz/demo");
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
+    // The painting part of the tool is installed in lib/viradadoz.
+    const QString fromLib = app.filePath("../../share/viradadoz/demo");
+    if (QFileInfo(fromLib).isDir())
+        return QDir::cleanPath(fromLib);
     // The Windows layout: one folder, demo\ beside the program.
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("demo");
+    const QString beside = app.filePath("demo");
     if (QFileInfo(beside).isDir())
         return beside;
 #ifdef HV_SOURCE_DEMO

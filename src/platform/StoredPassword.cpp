@@ -3,7 +3,7 @@
 #include "platform/SettingsKey.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 namespace hv {
@@ -35,13 +35,37 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+    QByteArray out;
+    if (iterations < 1 || length < 1)
+        return out;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    for (quint32 block = 1; out.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t[k] ^ u[k]);
+        }
+        out += t;
+    }
+    out.truncate(length);
+    return out;
+}
+
 QString StoredPassword::settingName(Kind kind) {
     return kind == Kind::Administrator ? QStringLiteral("AdminPasswordHash") : QStringLiteral("LagerPasswordHash");
 }
 
 QString StoredPassword::hash(const QString& password, const QByteArray& salt, int iterations) {
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                                              iterations, 32);
+    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, iterations, 32);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(iterations)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(key.toHex()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace hv {
@@ -27,5 +28,9 @@ public:
     static QString hash(const QString& password, const QByteArray& salt, int iterations);
     static bool matches(const QString& stored, const QString& entered);
 };
+
+// PBKDF2 with HMAC-SHA256 (RFC 8018), `length` bytes of key. Written on
+// QtCore alone, so the command-line tool need not load the network library.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 } // namespace hv

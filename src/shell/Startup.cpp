@@ -7,7 +7,6 @@
 #include "platform/ConfigPaths.h"
 #include "platform/DataSetLock.h"
 #include "platform/SettingsKey.h"
-#include "platform/SingleInstance.h"
 #include "shell/DeliveredDiscounts.h"
 #include "shell/RegistryValues.h"
 
@@ -63,13 +62,6 @@ QString findFileNoCase(const QString& folder, const QString& name) {
 QString Startup::alreadyRunningText() {
     return QStringLiteral("Viradadoz läuft bereits auf diesem Rechner.\n"
                           "Wechseln Sie zum geöffneten Programmfenster, oder beenden Sie es vor einem neuen Start.");
-}
-
-bool Startup::claimInstance(SingleInstance& instance) {
-    if (instance.acquire())
-        return true;
-    m_prompter.message(alreadyRunningText(), Prompter::Kind::Error);
-    return false;
 }
 
 bool Startup::deriveFolders() {
