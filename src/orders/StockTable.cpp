@@ -9,9 +9,11 @@ namespace hv {
 namespace {
 
 // Article numbers of a list and of their cartons (the lists are tables of our own).
+// CROSS JOIN keeps the list as the outer loop: left to itself the planner
+// walks the whole catalogue and probes the (mostly short) list.
 QString articlesOf(const char* list) {
-    return QStringLiteral("SELECT \"BSNR\" AS b FROM \"%1\" UNION SELECT a.\"BSNR2\" FROM \"arlista\" a "
-                          "JOIN \"%1\" o ON a.\"BSNR\" = o.\"BSNR\"")
+    return QStringLiteral("SELECT \"BSNR\" AS b FROM \"%1\" UNION SELECT a.\"BSNR2\" FROM \"%1\" o "
+                          "CROSS JOIN \"arlista\" a ON a.\"BSNR\" = o.\"BSNR\"")
         .arg(QLatin1String(list));
 }
 
@@ -36,7 +38,7 @@ void checkRange(qint64 v, const char* table, const char* field) {
 StockTable::StockTable(Store& store, const QString& numbers) : m_store(store) {
     // Looked up by the stock's index on Bsnr, number by number.
     const QString sql = QStringLiteral("SELECT k.rowid, k.\"Bsnr\", k.\"Darab\" FROM (%1) n "
-                                       "JOIN \"keszlet\" k ON k.\"Bsnr\" = n.b")
+                                       "CROSS JOIN \"keszlet\" k ON k.\"Bsnr\" = n.b")
                             .arg(numbers);
     try {
         SQLite::Statement q(store.db(), sql.toStdString());

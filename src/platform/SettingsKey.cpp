@@ -80,21 +80,24 @@ std::optional<QDate> SettingsKey::readDate(const QString& name) const {
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-void SettingsKey::writeInteger(const QString& name, int value) {
-    m_s->setValue(k(name), kInt + QString::number(value));
+// Each write reaches the file at once; an unchanged value is not written again
+// (activation stores every setting each time, and each file write waits for the disk).
+void SettingsKey::store(const QString& name, const QString& text) {
+    const QString key = k(name);
+    if (m_s->contains(key) && m_s->value(key).toString() == text)
+        return;
+    m_s->setValue(key, text);
     m_s->sync();
 }
+
+void SettingsKey::writeInteger(const QString& name, int value) { store(name, kInt + QString::number(value)); }
 
 void SettingsKey::writeBool(const QString& name, bool value) { writeInteger(name, value ? 1 : 0); }
 
-void SettingsKey::writeString(const QString& name, const QString& value) {
-    m_s->setValue(k(name), kStr + value);
-    m_s->sync();
-}
+void SettingsKey::writeString(const QString& name, const QString& value) { store(name, kStr + value); }
 
 void SettingsKey::writeDate(const QString& name, const QDate& value) {
-    m_s->setValue(k(name), kDate + value.toString(Qt::ISODate));
-    m_s->sync();
+    store(name, kDate + value.toString(Qt::ISODate));
 }
 
 QString SettingsKey::rawValue(const QString& name) const { return m_s->value(k(name)).toString(); }

@@ -44,6 +44,7 @@ public:
 private:
     SettingsKey(const QString& key);
     QString k(const QString& name) const;
+    void store(const QString& name, const QString& text);
     std::unique_ptr<QSettings> m_s;
     QString m_key;
 };

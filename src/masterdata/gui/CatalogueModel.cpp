@@ -54,6 +54,7 @@ void CatalogueModel::reload() {
         if (!g.isNull("PG"))
             m_groups.insert(g.value("PG").toInt(), {g.value("alias").toString(), g.value("Rab")});
     m_order.load(m_dm.store(), m_order.field(), m_group);
+    m_loaded = true;
     endResetModel();
 }
 
@@ -62,6 +63,7 @@ void CatalogueModel::setOrder(Art field) {
         return;
     beginResetModel();
     m_order.load(m_dm.store(), field, m_group);
+    m_loaded = true;
     endResetModel();
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Re-reads the order (after a change from outside or of the filter).
     void reload();
+    // False until the first reload: the page reads the catalogue when it is first shown or used.
+    bool loaded() const { return m_loaded; }
     void setOrder(Art field);
     Art order() const { return m_order.field(); }
     void setGroupFilter(std::optional<int> group);
@@ -61,6 +63,7 @@ private:
     TDM& m_dm;
     CatalogueOrder m_order;
     std::optional<int> m_group;
+    bool m_loaded = false;
     QHash<int, std::pair<QString, QVariant>> m_groups; // PG -> alias, discount
     mutable QHash<qint64, CatalogueArticle> m_cache;
     QChar m_decimal = QChar('.');

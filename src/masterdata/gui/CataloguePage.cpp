@@ -206,9 +206,7 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent)
     layout->addLayout(left, 1);
     layout->addLayout(side);
 
-    m_model->reload();
     applyPriceVisibility();
-    refreshRecordCount();
 }
 
 QString CataloguePage::textFolder() const {
@@ -258,6 +256,12 @@ void CataloguePage::leavePage() {
 void CataloguePage::hideEvent(QHideEvent* e) {
     leavePage();
     QWidget::hideEvent(e);
+}
+
+CatalogueModel* CataloguePage::model() const {
+    if (!m_model->loaded())
+        m_model->reload();
+    return m_model;
 }
 
 void CataloguePage::showEvent(QShowEvent* e) {

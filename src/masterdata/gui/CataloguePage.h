@@ -28,7 +28,9 @@ public:
     static QString title() { return QStringLiteral("&Törzsadat"); }
     static QString pageCaption() { return QStringLiteral("Tőrzsadat karbantartás"); }
 
-    CatalogueModel* model() const { return m_model; }
+    // The catalogue is read when the page is first shown (the maintenance
+    // dialog is made at start-up) or here when it is used before that.
+    CatalogueModel* model() const;
     // "  Record szám: " and the number of rows, after switching the group
     // filter on when a "Szűrés" box is checked (also run by the dialog when
     // Enter is pressed in its key-filtered edits).

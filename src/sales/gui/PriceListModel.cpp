@@ -19,6 +19,7 @@ PriceListModel::PriceListModel(ArticleSearchModel& search, QObject* parent)
 void PriceListModel::reload() {
     beginResetModel();
     m_rows.clear();
+    m_opened = true;
     endResetModel();
 }
 
@@ -33,7 +34,8 @@ std::optional<Row> PriceListModel::row(int r) const {
 }
 
 int PriceListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_search.rowCount();
+    // Empty until the search window first opens: the catalogue's order is built then.
+    return parent.isValid() || !m_opened ? 0 : m_search.rowCount();
 }
 
 int PriceListModel::columnCount(const QModelIndex& parent) const {

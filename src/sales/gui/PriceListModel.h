@@ -29,6 +29,7 @@ public:
 private:
     ArticleSearchModel& m_search;
     mutable QHash<int, std::optional<Row>> m_rows;
+    bool m_opened = false;
 };
 
 } // namespace hv
