@@ -10,6 +10,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace hv {
@@ -198,6 +200,20 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
 }
 
 QString exportNumber(double value, QChar decimal) {
+    // plainNumber() prints with "%.15g"; to_chars gives the same digits many
+    // times faster, and a long list has tens of thousands of prices. Numbers
+    // that would need an exponent (and NaN, infinity, zero) go the long way.
+    char buf[32];
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+        if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) {
+            QString s = QString::fromLatin1(buf, r.ptr - buf);
+            if (decimal != u'.')
+                s.replace(u'.', decimal);
+            return s;
+        }
+    }
     QString s = plainNumber(value);
     s.replace(u'.', decimal);
     return s;

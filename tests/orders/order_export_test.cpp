@@ -4,6 +4,7 @@
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "orders/OrderExport.h"
+#include "platform/NumberFormat.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
@@ -205,6 +206,25 @@ TEST(OrderExportFormat, NumbersAsPlainTextInTheLocaleFormat) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(exportNumber(c.value, QChar(c.decimal)), QString::fromLatin1(c.text)) << c.value;
+}
+
+// The text file's numbers are printed by a fast path of their own: it must
+// print what plainNumber() prints, on prices, sums and the edges of the range.
+TEST(OrderExportFormat, NumbersAsThePlainNumberTextOnVariedValues) {
+    QList<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e10, 1e-4, 9.99999999999999e-5, 1.00000000000001e-4,
+                            999999999999999.0, 999999999999999.9, 1e15, 5.4817000000000005, 0.5, 2.675, 1e-310,
+                            -1e-310, 123456789012345.67, 4011400.0, 17582885.61, 1e300, -0.0, 0.0};
+    for (int i = 0; i < 3000; ++i) {
+        const double price = 1 + (i % 997) * 0.37;
+        const double line = price * (i % 40 + 1) * (1 - (i % 10 + 1) * 0.05) * 1.1 * 0.95;
+        for (double scale : {1e-7, 1e-3, 1.0, 395.0, 1e6, 1e12, 1e14})
+            values << line * scale << -line * scale;
+    }
+    for (double v : values) {
+        const QString plain = plainNumber(v);
+        ASSERT_EQ(exportNumber(v, QChar('.')), plain) << v;
+        ASSERT_EQ(exportNumber(v, QChar(',')), QString(plain).replace(u'.', u',')) << v;
+    }
 }
 
 TEST(OrderExportFormat, MasksBecomeSpreadsheetFormatsAndLocalesCountryCodes) {
