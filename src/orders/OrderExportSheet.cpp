@@ -101,11 +101,12 @@ void fillExportSheet(WorkbookStream& sheet, const ExportTable& table, const Expo
     sheet.fitColumns(0, exportcol::local);
     sheet.fitColumns(10, exportcol::version);
 
-    sheet.setRow(0, 22, CellFormat()
-                            .setBold()
-                            .setNumberFormat(QStringLiteral("@"))
-                            .setVAlign(VAlign::Center)
-                            .setHAlign(HAlign::Center));
+    sheet.setRow(0, 22,
+                 CellFormat()
+                     .setBold()
+                     .setNumberFormat(QStringLiteral("@"))
+                     .setVAlign(VAlign::Center)
+                     .setHAlign(HAlign::Center));
     const QStringList& titles = exportTitles();
     for (int c = 0; c < titles.size(); ++c)
         if (!titles[c].isEmpty())
@@ -113,7 +114,7 @@ void fillExportSheet(WorkbookStream& sheet, const ExportTable& table, const Expo
     sheet.setCell(0, exportcol::country, options.countryCode);
     sheet.setCell(0, exportcol::version, options.versionText);
 
-    double sums[3] = {0, 0, 0}; // F, G, I
+    double sums[3] = {0, 0, 0};               // F, G, I
     const int last = int(table.lines.size()); // row of the last line
     const CellFormat border = CellFormat().setBottomBorder(BorderStyle::Medium);
     int row = 1;

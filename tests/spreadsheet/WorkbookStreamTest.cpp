@@ -1,9 +1,9 @@
 // Sheets written row by row must come out exactly as the same sheets written
 // through the collecting SheetWriter, and a stream used out of order must fail
 // without touching the target.
-#include "platform/spreadsheet/WorkbookWriter.h"
 #include "SheetTestSupport.h"
 #include "platform/spreadsheet/ReadProblem.h"
+#include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/spreadsheet/ZipReader.h"
 
 #include <QDate>
@@ -184,7 +184,8 @@ TEST(WorkbookStream, MisuseFailsAndLeavesTheTargetAlone) {
              s.setCell(0, 0, QString(40000, u'x'));
          },
          "länger als 32767"},
-        {"same sheet twice", [](WorkbookStream& s) {
+        {"same sheet twice",
+         [](WorkbookStream& s) {
              s.addSheet("Blatt");
              s.addSheet("BLATT");
          },

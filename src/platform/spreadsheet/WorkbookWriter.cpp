@@ -520,13 +520,13 @@ void WorkbookStream::Private::endSheet() {
         worksheet_set_selection(ws, activeRow, activeColumn, activeRow, activeColumn);
 }
 
-void WorkbookStream::Private::write(CellKind kind, int row, int column, const QVariant& value,
-                                    const CellFormat& own, const QString& formula, int lastRowOfArray,
-                                    int lastColumnOfArray) {
+void WorkbookStream::Private::write(CellKind kind, int row, int column, const QVariant& value, const CellFormat& own,
+                                    const QString& formula, int lastRowOfArray, int lastColumnOfArray) {
     if (!usable(row, column))
         return;
     if (row < lastRow || (row == lastRow && column <= lastColumn) || row < settingRow) {
-        problem(QStringLiteral("die Zelle %1 des Blattes %2 kommt nach einer späteren").arg(cellName(row, column), sheetName));
+        problem(QStringLiteral("die Zelle %1 des Blattes %2 kommt nach einer späteren")
+                    .arg(cellName(row, column), sheetName));
         return;
     }
     rowsBegun = true;
@@ -668,7 +668,8 @@ void WorkbookStream::setRow(int row, std::optional<double> points, const CellFor
     if (!d->usable(row, 0))
         return;
     if (row <= d->lastRow || row <= d->settingRow) {
-        d->problem(QStringLiteral("die Zeile %1 des Blattes %2 kommt nach einer späteren").arg(row + 1).arg(d->sheetName));
+        d->problem(
+            QStringLiteral("die Zeile %1 des Blattes %2 kommt nach einer späteren").arg(row + 1).arg(d->sheetName));
         return;
     }
     d->settingRow = row;
@@ -690,10 +691,9 @@ void WorkbookStream::setFormula(int row, int column, const QString& formula, con
     d->write(CellKind::Formula, row, column, cachedResult, format, formula);
 }
 
-void WorkbookStream::setArrayFormula(int firstRow, int firstColumn, int lastRow, int lastColumn,
-                                     const QString& formula, const QVariant& cachedResult, const CellFormat& format) {
-    d->write(CellKind::ArrayFormula, firstRow, firstColumn, cachedResult, format, formula, lastRow,
-             lastColumn);
+void WorkbookStream::setArrayFormula(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& formula,
+                                     const QVariant& cachedResult, const CellFormat& format) {
+    d->write(CellKind::ArrayFormula, firstRow, firstColumn, cachedResult, format, formula, lastRow, lastColumn);
 }
 
 void WorkbookStream::setActiveCell(int row, int column) {
