@@ -1,9 +1,11 @@
 // Export of the order lists to the text file and the workbook, and the
 // programs started for them (stand-ins on the PATH that record their arguments).
 
+#include "data/Datasets.h"
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "orders/OrderExport.h"
+#include "orders/OrderReport.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -283,6 +286,80 @@ TEST_F(ExportTest, TextFileBytes) {
         EXPECT_EQ(readAll(csvPath()), c.expected);
         EXPECT_EQ(fake.argumentsOf("scalc").size(), 1);
     }
+}
+
+// The export reads the list in one joined statement. The data module's own
+// lookups and line calculation, field by field, must give the same lines: on
+// blank names, a blank carton number, a group without alias, a fixed price
+// without list prices, a line stored without quantity, lines the catalogue cannot
+// price, in each description language, with and without carton numbers.
+TEST_F(ExportTest, LinesAsTheDataModuleLooksThemUp) {
+    Row g;
+    g.set("PG", 2);
+    g.set("Rab", 10.0);
+    dm->store().insert("rabat", g);
+    auto blankArticle = [&](const QString& bsnr, int pe, int kpe, double kg, int group) {
+        Row a;
+        a.set("BSNR", bsnr);
+        a.set("PE", pe);
+        a.set("Kpe", kpe);
+        a.set("Kpreis", kg);
+        a.set("Grupp", group);
+        return a;
+    };
+    Row d = blankArticle("D400", 2, 2, 0.1, 2); // no names, no list prices: a fixed price
+    d.set("Fpreis", 7.5);
+    d.set("BSNR2", "K400");
+    dm->store().insert("arlista", d);
+    Row e = blankArticle("E500", 1, 6, 0.2, 2); // a German name only, a blank carton number
+    e.set("Fpreis", 0.0);
+    e.set("PREIS", 2.0);
+    e.set("Epreis", 1.5);
+    e.set("Nemet", "Griff");
+    e.set("BSNR2", "  ");
+    dm->store().insert("arlista", e);
+    Row f = blankArticle("F600", 1, 1, 0.1, 9); // a group that does not exist
+    f.set("Fpreis", 0.0);
+    f.set("PREIS", 1.0);
+    dm->store().insert("arlista", f);
+    standardOrder();
+    line("osszesit", "D400", 5);
+    line("osszesit", "F600", 1);
+    line("osszesit", "NINCS", 1);
+    Row noQuantity;
+    noQuantity.set("BSNR", "E500");
+    noQuantity.set("Darab", QVariant());
+    dm->store().insert("osszesit", noQuantity);
+
+    const DatasetDef& ds = *findDataset(orderListDataset(OrderList::Order));
+    for (const char* field : {"megnevezes", "nemet", "szerb"})
+        for (bool carton : {true, false}) {
+            SCOPED_TRACE(std::string(field) + (carton ? " with carton numbers" : ""));
+            ExportOptions o = excel();
+            o.descriptionField = QString::fromLatin1(field);
+            o.cartonCode = carton;
+            QList<QVariantList> got;
+            for (const ExportLine& l : buildExportTable(*dm, OrderList::Order, o).lines)
+                got << l.cells();
+
+            QList<Row> rows = dm->rows(ds.name);
+            std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+                return a.value("BSNR").toString() < b.value("BSNR").toString();
+            });
+            QList<QVariantList> expected;
+            for (const Row& r : rows) {
+                auto v = [&](const char* name) { return dm->value(ds, r, QString::fromLatin1(name)); };
+                const QVariant gew = v("gew");
+                expected << exportLine(v(field).toString(), v("pe"), v("kpe"), r.value("BSNR").toString(),
+                                       v("BSNR2").toString(), r.value("Darab"),
+                                       gew.isNull() ? std::nullopt : std::optional<double>(gew.toDouble()),
+                                       v("ar").toDouble(), v("ear2").toDouble(), v("ar2").toDouble(),
+                                       v("WG").toString(), carton)
+                                .cells();
+            }
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(got.size(), 5); // the unpriceable lines went with the first export
+        }
 }
 
 // As in the grid: a line the catalogue cannot price goes, with the calculation's message.
