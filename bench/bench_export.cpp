@@ -4,6 +4,8 @@
 #include "data/TDM.h"
 #include "orders/OrderExport.h"
 #include "platform/Prompter.h"
+#include "platform/spreadsheet/ReadProblem.h"
+#include "platform/spreadsheet/ZipReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,8 +67,20 @@ void BM_ExportOrderList(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportOrderList)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The sheet part of a written workbook, as it is before compression.
+QByteArray sheetXml(const QString& xlsx) {
+    QFile f(xlsx);
+    ZipReader zip;
+    ReadProblem problem;
+    if (!f.open(QIODevice::ReadOnly) || !zip.open(f.readAll(), problem))
+        return {};
+    return zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), problem).value_or(QByteArray());
+}
+
 // The parts of the same export: 0 reading and pricing the lines, 1 the text
-// in the code page, 2 writing the text file, 3 the workbook.
+// in the code page, 2 writing the text file, 3 the workbook, 4 of that only
+// the compression of its sheet (zlib at its default level, as the workbook
+// library packs it): the floor of any workbook of these cells.
 void BM_ExportParts(benchmark::State& state) {
     ExportData d(10000);
     if (!d.dm) {
@@ -76,6 +90,15 @@ void BM_ExportParts(benchmark::State& state) {
     const ExportOptions o = options();
     const ExportTable table = buildExportTable(*d.dm, OrderList::Order, o);
     const QByteArray bytes = exportTextBytes(table, o).value_or(QByteArray());
+    QByteArray sheet;
+    if (state.range(0) == 4) {
+        if (!writeExportWorkbook(d.root + "text/parts.xlsx", table, o) ||
+            (sheet = sheetXml(d.root + "text/parts.xlsx")).isEmpty()) {
+            state.SkipWithError("no sheet");
+            return;
+        }
+        state.counters["sheet_MB"] = double(sheet.size()) / 1e6;
+    }
     for (auto _ : state) {
         bool ok = true;
         switch (state.range(0)) {
@@ -88,6 +111,9 @@ void BM_ExportParts(benchmark::State& state) {
         case 2:
             ok = writeFileWhole(d.root + "text/parts.csv", bytes);
             break;
+        case 4:
+            benchmark::DoNotOptimize(qCompress(sheet, -1).size());
+            break;
         default:
             ok = writeExportWorkbook(d.root + "text/parts.xlsx", table, o);
         }
@@ -97,7 +123,7 @@ void BM_ExportParts(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ExportParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportParts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The lines of the 10k export as JSON (titles, then one array per line), for
 // timing other workbook writers on the very same cells.

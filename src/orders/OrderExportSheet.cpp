@@ -87,7 +87,26 @@ int spreadsheetCountryCode(const QLocale& locale) {
     return codes.value(int(locale.territory()), 1);
 }
 
-void fillExportSheet(SheetWriter& sheet, const ExportTable& table, const ExportOptions& options) {
+void fillExportSheet(WorkbookStream& sheet, const ExportTable& table, const ExportOptions& options) {
+    const CellFormat decimal = CellFormat().setNumberFormat(exportDecimalFormat());
+    for (int c : {exportcol::carton, exportcol::weight, exportcol::euro})
+        sheet.formatColumn(c, decimal);
+    const CellFormat local = CellFormat().setNumberFormat(spreadsheetNumberFormat(options.convertedMask));
+    for (int c : {exportcol::unitLocal, exportcol::local})
+        sheet.formatColumn(c, local);
+    sheet.formatColumn(exportcol::articleNumber, CellFormat().setHAlign(HAlign::Right));
+    sheet.formatColumn(exportcol::group, CellFormat().setHAlign(HAlign::Center));
+    // Column I holds the largest numbers (the local-currency sum): left at the
+    // default width it would show "###" from about eight digits on.
+    sheet.fitColumns(0, exportcol::local);
+    sheet.fitColumns(10, exportcol::version);
+
+    sheet.setRow(0, 22,
+                 CellFormat()
+                     .setBold()
+                     .setNumberFormat(QStringLiteral("@"))
+                     .setVAlign(VAlign::Center)
+                     .setHAlign(HAlign::Center));
     const QStringList& titles = exportTitles();
     for (int c = 0; c < titles.size(); ++c)
         if (!titles[c].isEmpty())
@@ -95,53 +114,42 @@ void fillExportSheet(SheetWriter& sheet, const ExportTable& table, const ExportO
     sheet.setCell(0, exportcol::country, options.countryCode);
     sheet.setCell(0, exportcol::version, options.versionText);
 
-    double sums[3] = {0, 0, 0}; // F, G, I
+    double sums[3] = {0, 0, 0};               // F, G, I
+    const int last = int(table.lines.size()); // row of the last line
+    const CellFormat border = CellFormat().setBottomBorder(BorderStyle::Medium);
     int row = 1;
     for (const ExportLine& line : table.lines) {
-        sheet.writeRow(row++, line.cells());
+        const QVariantList cells = line.cells();
+        if (row < last) {
+            sheet.writeRow(row, cells);
+        } else {
+            // A medium line under weight to local price of the last line.
+            for (int c = 0; c < cells.size(); ++c)
+                sheet.setCell(row, c, cells[c],
+                              c >= exportcol::weight && c <= exportcol::local ? border : CellFormat());
+        }
+        ++row;
         sums[0] += line.gew.isNull() ? 0.0 : line.gew.toDouble();
         sums[1] += line.ar;
         sums[2] += line.ar2;
     }
 
-    const CellFormat decimal = CellFormat().setNumberFormat(exportDecimalFormat());
-    for (int c : {exportcol::carton, exportcol::weight, exportcol::euro})
-        sheet.formatColumn(c, decimal);
-    const CellFormat local = CellFormat().setNumberFormat(spreadsheetNumberFormat(options.convertedMask));
-    for (int c : {exportcol::local, exportcol::unitLocal})
-        sheet.formatColumn(c, local);
-    sheet.formatColumn(exportcol::articleNumber, CellFormat().setHAlign(HAlign::Right));
-    sheet.formatColumn(exportcol::group, CellFormat().setHAlign(HAlign::Center));
-    sheet.formatRow(0, CellFormat()
-                           .setBold()
-                           .setNumberFormat(QStringLiteral("@"))
-                           .setVAlign(VAlign::Center)
-                           .setHAlign(HAlign::Center));
-    sheet.setRowHeight(0, 22);
-
     if (!table.isEmpty()) {
-        const int last = int(table.lines.size()); // 0-based row of the last line = its 1-based row - 1
         const int sumRow = last + 1;
         const int lastRow1Based = last + 1;
+        sheet.setRow(sumRow, std::nullopt, CellFormat().setBold());
         const int sumColumns[3] = {exportcol::weight, exportcol::euro, exportcol::local};
         for (int i = 0; i < 3; ++i)
             sheet.setFormula(sumRow, sumColumns[i], sumFormula(sumColumns[i], lastRow1Based), sums[i]);
-        sheet.formatRow(sumRow, CellFormat().setBold());
-        sheet.formatRange(last, exportcol::weight, last, exportcol::local,
-                          CellFormat().setBottomBorder(BorderStyle::Medium));
     }
-
-    // Column I holds the largest numbers (the local-currency sum): left at the
-    // default width it would show "###" from about eight digits on.
-    sheet.fitColumns(0, exportcol::local);
-    sheet.fitColumns(10, exportcol::version);
     sheet.setActiveCell(1, 0);
 }
 
 bool writeExportWorkbook(const QString& path, const ExportTable& table, const ExportOptions& options, QString* error) {
-    WorkbookWriter writer(path);
+    WorkbookStream writer(path);
     // The sheet is named after the text file, as when the spreadsheet opens it.
-    fillExportSheet(writer.addSheet(QStringLiteral("Auftrag_exp")), table, options);
+    writer.addSheet(QStringLiteral("Auftrag_exp"));
+    fillExportSheet(writer, table, options);
     return writer.save(error);
 }
 

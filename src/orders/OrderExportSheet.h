@@ -7,7 +7,7 @@
 
 namespace hv {
 
-class SheetWriter;
+class WorkbookStream;
 
 // Columns of the exported sheet (from 0).
 namespace exportcol {
@@ -40,8 +40,9 @@ int spreadsheetCountryCode(const QLocale& locale);
 // column formats and alignments, the sums of weight, euro and local prices
 // under the last line (bold), a medium bottom border under F to I of the
 // last line, the country code and the version text in row 1 columns 12 and
-// 13, columns fitted. An empty table gets the titles only.
-void fillExportSheet(SheetWriter& sheet, const ExportTable& table, const ExportOptions& options);
+// 13, columns fitted. An empty table gets the titles only. The sheet is the
+// stream's current one, still without rows.
+void fillExportSheet(WorkbookStream& sheet, const ExportTable& table, const ExportOptions& options);
 
 // Writes it as a workbook with the sheet "Auftrag_exp". The file is written
 // whole or not at all; false and a message naming the file on failure.

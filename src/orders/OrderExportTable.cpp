@@ -10,6 +10,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace hv {
@@ -110,15 +112,6 @@ ExportLine exportLine(const QString& description, const QVariant& pe, const QVar
 
 namespace {
 
-// One list row joined with its catalogue article and discount group.
-struct JoinedRow {
-    Row line;
-    bool hasArticle = false;
-    Article article;
-    std::optional<double> rab;
-    QString description, bsnr2, wg;
-};
-
 std::optional<int> optInt(SQLite::Statement& q, int c) {
     return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
 }
@@ -126,7 +119,10 @@ std::optional<double> optDouble(SQLite::Statement& q, int c) {
     return q.isColumnNull(c) ? std::nullopt : std::optional<double>(q.getColumn(c).getDouble());
 }
 QString text(SQLite::Statement& q, int c) {
-    return q.isColumnNull(c) ? QString() : QString::fromUtf8(q.getColumn(c).getText());
+    if (q.isColumnNull(c))
+        return {};
+    const SQLite::Column col = q.getColumn(c);
+    return QString::fromUtf8(static_cast<const char*>(col.getBlob()), col.getBytes());
 }
 
 // The catalogue column a description lookup of the list shows.
@@ -135,73 +131,67 @@ QString descriptionColumn(const DatasetDef& ds, const QString& field) {
     return l && !l->language ? l->resultField : QStringLiteral("Nemet");
 }
 
+} // namespace
+
 // The whole list in one pass over the list joined with the catalogue and the
 // discount groups: the values the grid's lookups show (pe, kpe, BSNR2, the
 // description; WG through the article's group), looked up row by row they
-// would cost a query per line.
-QList<JoinedRow> readJoined(TDM& dm, const DatasetDef& ds, const QString& descriptionField) {
+// would cost a query per line. Each row is priced as it is read: a long list
+// is never held twice.
+ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& options, Prompter* progress) {
+    const QString dataset = orderListDataset(list);
+    const DatasetDef& ds = *findDataset(dataset);
     const QString sql =
         QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
                        "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", a.\"BSNR2\", a.%1, r.rowid, "
                        "r.\"Rab\", r.\"alias\" FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
                        "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
-            .arg(quoteIdent(descriptionColumn(ds, descriptionField)), quoteIdent(ds.table));
-    QList<JoinedRow> rows;
+            .arg(quoteIdent(descriptionColumn(ds, options.descriptionField)), quoteIdent(ds.table));
+    const PriceSettings ps = dm.priceSettings();
+    ExportTable table;
+    QList<Row> failed;
     try {
+        // The length first: for the bar, and to hold the lines without moving them.
+        int total = 0;
+        SQLite::Statement count(dm.store().db(),
+                                QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(ds.table)).toStdString());
+        if (count.executeStep())
+            total = count.getColumn(0).getInt();
+        table.lines.reserve(total);
+        LineProgress bar(progress, total);
         SQLite::Statement q(dm.store().db(), sql.toStdString());
+        int done = 0;
+        Article article;
         while (q.executeStep()) {
-            JoinedRow j;
-            j.line.rowid = q.getColumn(0).getInt64();
-            j.line.set(QStringLiteral("BSNR"), text(q, 1));
-            j.line.set(QStringLiteral("Darab"), q.isColumnNull(2) ? QVariant() : QVariant(q.getColumn(2).getInt()));
-            j.hasArticle = !q.isColumnNull(3);
-            j.article.PE = optInt(q, 4);
-            j.article.Kpe = optInt(q, 5);
-            j.article.Grupp = optInt(q, 6);
-            j.article.PREIS = optDouble(q, 7);
-            j.article.Epreis = optDouble(q, 8);
-            j.article.Fpreis = optDouble(q, 9);
-            j.article.Kpreis = optDouble(q, 10);
-            j.bsnr2 = text(q, 11);
-            j.description = text(q, 12);
-            if (!q.isColumnNull(13))
-                j.rab = optDouble(q, 14);
-            j.wg = text(q, 15);
-            rows.append(std::move(j));
+            const QVariant darab = q.isColumnNull(2) ? QVariant() : QVariant(q.getColumn(2).getInt());
+            std::optional<LinePrice> price;
+            if (!q.isColumnNull(3)) {
+                article.PE = optInt(q, 4);
+                article.Kpe = optInt(q, 5);
+                article.Grupp = optInt(q, 6);
+                article.PREIS = optDouble(q, 7);
+                article.Epreis = optDouble(q, 8);
+                article.Fpreis = optDouble(q, 9);
+                article.Kpreis = optDouble(q, 10);
+                const std::optional<double> rab = q.isColumnNull(13) ? std::nullopt : optDouble(q, 14);
+                price = TblreszosszCalcFields(&article, rab, darab.toDouble(), ps, false);
+            }
+            bar.done(++done);
+            if (!price) {
+                Row line;
+                line.rowid = q.getColumn(0).getInt64();
+                line.set(QStringLiteral("BSNR"), text(q, 1));
+                line.set(QStringLiteral("Darab"), darab);
+                failed.append(std::move(line));
+                continue;
+            }
+            table.lines.append(exportLine(text(q, 12), article.PE ? QVariant(*article.PE) : QVariant(),
+                                          article.Kpe ? QVariant(*article.Kpe) : QVariant(), text(q, 1), text(q, 11),
+                                          darab, price->gew, price->ar, price->ear2, price->ar2, text(q, 15),
+                                          options.cartonCode));
         }
     } catch (const SQLite::Exception& e) {
         throw StoreError(OtherError, QString::fromUtf8(e.what()), ds.table);
-    }
-    return rows;
-}
-
-} // namespace
-
-ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& options, Prompter* progress) {
-    const QString dataset = orderListDataset(list);
-    const DatasetDef* ds = findDataset(dataset);
-    const QList<JoinedRow> rows = readJoined(dm, *ds, options.descriptionField);
-    const PriceSettings ps = dm.priceSettings();
-    ExportTable table;
-    table.lines.reserve(rows.size());
-    QList<Row> failed;
-    {
-        LineProgress bar(progress, int(rows.size()));
-        int done = 0;
-        for (const JoinedRow& j : rows) {
-            const QVariant darab = j.line.value(QStringLiteral("Darab"));
-            const std::optional<LinePrice> price =
-                j.hasArticle ? TblreszosszCalcFields(&j.article, j.rab, darab.toDouble(), ps, false) : std::nullopt;
-            bar.done(++done);
-            if (!price) {
-                failed.append(j.line);
-                continue;
-            }
-            table.lines.append(exportLine(j.description, j.article.PE ? QVariant(*j.article.PE) : QVariant(),
-                                          j.article.Kpe ? QVariant(*j.article.Kpe) : QVariant(),
-                                          j.line.value(QStringLiteral("BSNR")).toString(), j.bsnr2, darab, price->gew,
-                                          price->ar, price->ear2, price->ar2, j.wg, options.cartonCode));
-        }
     }
     // A line the catalogue cannot price goes with the calculation's message, as in the grid.
     for (const Row& r : failed)
@@ -210,6 +200,20 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
 }
 
 QString exportNumber(double value, QChar decimal) {
+    // plainNumber() prints with "%.15g"; to_chars gives the same digits many
+    // times faster, and a long list has tens of thousands of prices. Numbers
+    // that would need an exponent (and NaN, infinity, zero) go the long way.
+    char buf[32];
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+        if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) {
+            QString s = QString::fromLatin1(buf, r.ptr - buf);
+            if (decimal != u'.')
+                s.replace(u'.', decimal);
+            return s;
+        }
+    }
     QString s = plainNumber(value);
     s.replace(u'.', decimal);
     return s;
@@ -238,12 +242,17 @@ QString lineText(const QStringList& fields, QChar separator) {
     return csvLine(fields, separator) + QLatin1String("\r\n");
 }
 
-QString lineText(const ExportLine& line, const ExportOptions& options) {
-    QStringList fields;
-    fields.reserve(exportTitles().size());
-    for (const QVariant& v : line.cells())
-        fields << exportField(v, options.decimal);
-    return lineText(fields, options.separator);
+// Appends the line's fields to `out` (cleared first), ready to be encoded.
+void lineText(QString& out, const ExportLine& line, const ExportOptions& options) {
+    out.clear();
+    bool first = true;
+    for (const QVariant& v : line.cells()) {
+        if (!first)
+            out += options.separator;
+        first = false;
+        out += csvField(exportField(v, options.decimal), options.separator);
+    }
+    out += QLatin1String("\r\n");
 }
 
 QString unencodable(const QString& text, qsizetype bad, const QString& article, int codepage) {
@@ -266,17 +275,24 @@ QString unencodable(const QString& text, qsizetype bad, const QString& article, 
 
 QString exportText(const ExportTable& table, const ExportOptions& options) {
     QString out = lineText(exportTitles(), options.separator);
-    for (const ExportLine& line : table.lines)
-        out += lineText(line, options);
+    QString text;
+    for (const ExportLine& line : table.lines) {
+        lineText(text, line, options);
+        out += text;
+    }
     return out;
 }
 
 std::optional<QByteArray> exportTextBytes(const ExportTable& table, const ExportOptions& options, QString* error) {
     QByteArray out;
-    out.reserve(64 * (table.lines.size() + 1));
+    out.reserve(80 * (table.lines.size() + 1));
+    QString text;
     // Line by line, so that a character without a byte is reported with its article.
     for (qsizetype i = -1; i < table.lines.size(); ++i) {
-        const QString text = i < 0 ? lineText(exportTitles(), options.separator) : lineText(table.lines[i], options);
+        if (i < 0)
+            text = lineText(exportTitles(), options.separator);
+        else
+            lineText(text, table.lines[i], options);
         qsizetype bad = -1;
         const auto bytes = encodeCodepage(text, options.codepage, &bad);
         if (!bytes) {

@@ -1,9 +1,12 @@
 // Export of the order lists to the text file and the workbook, and the
 // programs started for them (stand-ins on the PATH that record their arguments).
 
+#include "data/Datasets.h"
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "orders/OrderExport.h"
+#include "orders/OrderReport.h"
+#include "platform/NumberFormat.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -207,6 +211,25 @@ TEST(OrderExportFormat, NumbersAsPlainTextInTheLocaleFormat) {
         EXPECT_EQ(exportNumber(c.value, QChar(c.decimal)), QString::fromLatin1(c.text)) << c.value;
 }
 
+// The text file's numbers are printed by a fast path of their own: it must
+// print what plainNumber() prints, on prices, sums and the edges of the range.
+TEST(OrderExportFormat, NumbersAsThePlainNumberTextOnVariedValues) {
+    QList<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e10, 1e-4, 9.99999999999999e-5, 1.00000000000001e-4,
+                            999999999999999.0, 999999999999999.9, 1e15, 5.4817000000000005, 0.5, 2.675, 1e-310,
+                            -1e-310, 123456789012345.67, 4011400.0, 17582885.61, 1e300, -0.0, 0.0};
+    for (int i = 0; i < 3000; ++i) {
+        const double price = 1 + (i % 997) * 0.37;
+        const double line = price * (i % 40 + 1) * (1 - (i % 10 + 1) * 0.05) * 1.1 * 0.95;
+        for (double scale : {1e-7, 1e-3, 1.0, 395.0, 1e6, 1e12, 1e14})
+            values << line * scale << -line * scale;
+    }
+    for (double v : values) {
+        const QString plain = plainNumber(v);
+        ASSERT_EQ(exportNumber(v, QChar('.')), plain) << v;
+        ASSERT_EQ(exportNumber(v, QChar(',')), QString(plain).replace(u'.', u',')) << v;
+    }
+}
+
 TEST(OrderExportFormat, MasksBecomeSpreadsheetFormatsAndLocalesCountryCodes) {
     const std::pair<const char*, const char*> masks[] = {
         {"### ###", "#,###"}, {"### ##0.0", "#,##0.0"}, {"### ##0.00", "#,##0.00"},
@@ -263,6 +286,80 @@ TEST_F(ExportTest, TextFileBytes) {
         EXPECT_EQ(readAll(csvPath()), c.expected);
         EXPECT_EQ(fake.argumentsOf("scalc").size(), 1);
     }
+}
+
+// The export reads the list in one joined statement. The data module's own
+// lookups and line calculation, field by field, must give the same lines: on
+// blank names, a blank carton number, a group without alias, a fixed price
+// without list prices, a line stored without quantity, lines the catalogue cannot
+// price, in each description language, with and without carton numbers.
+TEST_F(ExportTest, LinesAsTheDataModuleLooksThemUp) {
+    Row g;
+    g.set("PG", 2);
+    g.set("Rab", 10.0);
+    dm->store().insert("rabat", g);
+    auto blankArticle = [&](const QString& bsnr, int pe, int kpe, double kg, int group) {
+        Row a;
+        a.set("BSNR", bsnr);
+        a.set("PE", pe);
+        a.set("Kpe", kpe);
+        a.set("Kpreis", kg);
+        a.set("Grupp", group);
+        return a;
+    };
+    Row d = blankArticle("D400", 2, 2, 0.1, 2); // no names, no list prices: a fixed price
+    d.set("Fpreis", 7.5);
+    d.set("BSNR2", "K400");
+    dm->store().insert("arlista", d);
+    Row e = blankArticle("E500", 1, 6, 0.2, 2); // a German name only, a blank carton number
+    e.set("Fpreis", 0.0);
+    e.set("PREIS", 2.0);
+    e.set("Epreis", 1.5);
+    e.set("Nemet", "Griff");
+    e.set("BSNR2", "  ");
+    dm->store().insert("arlista", e);
+    Row f = blankArticle("F600", 1, 1, 0.1, 9); // a group that does not exist
+    f.set("Fpreis", 0.0);
+    f.set("PREIS", 1.0);
+    dm->store().insert("arlista", f);
+    standardOrder();
+    line("osszesit", "D400", 5);
+    line("osszesit", "F600", 1);
+    line("osszesit", "NINCS", 1);
+    Row noQuantity;
+    noQuantity.set("BSNR", "E500");
+    noQuantity.set("Darab", QVariant());
+    dm->store().insert("osszesit", noQuantity);
+
+    const DatasetDef& ds = *findDataset(orderListDataset(OrderList::Order));
+    for (const char* field : {"megnevezes", "nemet", "szerb"})
+        for (bool carton : {true, false}) {
+            SCOPED_TRACE(std::string(field) + (carton ? " with carton numbers" : ""));
+            ExportOptions o = excel();
+            o.descriptionField = QString::fromLatin1(field);
+            o.cartonCode = carton;
+            QList<QVariantList> got;
+            for (const ExportLine& l : buildExportTable(*dm, OrderList::Order, o).lines)
+                got << l.cells();
+
+            QList<Row> rows = dm->rows(ds.name);
+            std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+                return a.value("BSNR").toString() < b.value("BSNR").toString();
+            });
+            QList<QVariantList> expected;
+            for (const Row& r : rows) {
+                auto v = [&](const char* name) { return dm->value(ds, r, QString::fromLatin1(name)); };
+                const QVariant gew = v("gew");
+                expected << exportLine(v(field).toString(), v("pe"), v("kpe"), r.value("BSNR").toString(),
+                                       v("BSNR2").toString(), r.value("Darab"),
+                                       gew.isNull() ? std::nullopt : std::optional<double>(gew.toDouble()),
+                                       v("ar").toDouble(), v("ear2").toDouble(), v("ar2").toDouble(),
+                                       v("WG").toString(), carton)
+                                .cells();
+            }
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(got.size(), 5); // the unpriceable lines went with the first export
+        }
 }
 
 // As in the grid: a line the catalogue cannot price goes, with the calculation's message.

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace hv {
@@ -72,29 +73,73 @@ int dateLength(const QString& code) {
 }
 
 int generalLength(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 1e11)
-        return int(QString::number(qint64(v)).size());
+    if (v == std::floor(v) && std::fabs(v) < 1e11) {
+        int n = v < 0 ? 2 : 1; // a negative whole number is at least -1
+        for (qint64 i = qint64(std::fabs(v)); i >= 10; i /= 10)
+            ++n;
+        return n;
+    }
     return std::min(int(QString::number(v, 'g', 10).size()), 11);
 }
 
-int numberLength(double v, const QString& code) {
-    const QString f = firstSection(code);
-    int literal = 0, decimals = 0, intDigits = 0;
-    bool afterPoint = false, grouping = false, percent = false, scientific = false;
+// Digits of |v| with `decimals` places, as QString::number(v, 'f', decimals) prints them.
+int fixedLength(double v, int decimals, int* whole) {
+    char buf[64];
+    const auto r = v < 1e15 && decimals <= 30
+                       ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals)
+                       : std::to_chars_result{buf, std::errc::value_too_large};
+    const char* begin = buf;
+    const char* end = r.ptr;
+    if (r.ec != std::errc()) {
+        const QString fallback = QString::number(v, 'f', decimals);
+        *whole = int(fallback.indexOf(u'.') < 0 ? fallback.size() : fallback.indexOf(u'.'));
+        return int(fallback.size());
+    }
+    const char* point = std::find(begin, end, '.');
+    *whole = int(point - begin);
+    return int(end - begin);
+}
+
+int textLength(QStringView text) {
+    int widest = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype nl = text.indexOf(u'\n', start);
+        const qsizetype end = nl < 0 ? text.size() : nl;
+        widest = std::max(widest, int(end - start));
+        if (nl < 0)
+            return widest;
+        start = nl + 1;
+    }
+}
+
+} // namespace
+
+DisplayMeasure::DisplayMeasure(const QString& numberFormat) : m_format(numberFormat) {
+    if (numberFormat.isEmpty() || numberFormat.compare(u"General", Qt::CaseInsensitive) == 0 || numberFormat == u"@")
+        m_kind = Kind::General;
+    else if (dateKindOfFormat(numberFormat) != DateKind::None)
+        m_kind = Kind::Date;
+    else
+        m_kind = Kind::Number;
+    if (m_kind != Kind::Number)
+        return;
+    const QString f = firstSection(numberFormat);
+    bool afterPoint = false;
     for (qsizetype i = 0; i < f.size(); ++i) {
         const QChar c = f[i];
         if (c == u'"') {
             const qsizetype end = f.indexOf(u'"', i + 1);
-            literal += int((end < 0 ? f.size() : end) - i - 1);
+            m_literal += int((end < 0 ? f.size() : end) - i - 1);
             i = end < 0 ? f.size() : end;
         } else if (c == u'[') {
             const qsizetype end = f.indexOf(u']', i + 1);
             const QString inner = f.mid(i + 1, (end < 0 ? f.size() : end) - i - 1);
             if (inner.startsWith(u'$')) // currency block [$€-410]
-                literal += int(inner.mid(1).section(u'-', 0, 0).size());
+                m_literal += int(inner.mid(1).section(u'-', 0, 0).size());
             i = end < 0 ? f.size() : end;
         } else if (c == u'\\' || c == u'_') {
-            ++literal;
+            ++m_literal;
             ++i;
         } else if (c == u'*') {
             ++i;
@@ -102,54 +147,49 @@ int numberLength(double v, const QString& code) {
             afterPoint = true;
         } else if (c == u'0' || c == u'#' || c == u'?') {
             if (afterPoint)
-                ++decimals;
+                ++m_decimals;
             else
-                ++intDigits;
-        } else if (c == u',' || (c == u' ' && !afterPoint && intDigits > 0 && i + 1 < f.size() &&
+                ++m_intDigits;
+        } else if (c == u',' || (c == u' ' && !afterPoint && m_intDigits > 0 && i + 1 < f.size() &&
                                  (f[i + 1] == u'#' || f[i + 1] == u'0'))) {
-            grouping = true;
+            m_grouping = true;
         } else if (c == u'%') {
-            percent = true;
-            ++literal;
+            m_percent = true;
+            ++m_literal;
         } else if (c == u'E' || c == u'e') {
-            scientific = true;
+            m_scientific = true;
         } else {
-            ++literal;
+            ++m_literal;
         }
     }
-    if (scientific)
-        return int(QString::number(v, 'E', decimals).size()) + literal;
-    if (percent)
-        v *= 100;
-    const QString digits = QString::number(std::fabs(v), 'f', decimals);
-    const qsizetype point = digits.indexOf(u'.');
-    const int whole = int(point < 0 ? digits.size() : point);
-    int len = int(digits.size()) + (v < 0 ? 1 : 0) + literal;
-    if (grouping)
-        len += (whole - 1) / 3;
-    return std::max(len, intDigits + (decimals > 0 ? decimals + 1 : 0));
 }
 
-} // namespace
+int DisplayMeasure::numberLength(double v) const {
+    if (m_scientific)
+        return int(QString::number(v, 'E', m_decimals).size()) + m_literal;
+    if (m_percent)
+        v *= 100;
+    int whole = 0;
+    int len = fixedLength(std::fabs(v), m_decimals, &whole) + (v < 0 ? 1 : 0) + m_literal;
+    if (m_grouping)
+        len += (whole - 1) / 3;
+    return std::max(len, m_intDigits + (m_decimals > 0 ? m_decimals + 1 : 0));
+}
 
-int displayLength(const QVariant& value, const QString& numberFormat) {
+int DisplayMeasure::length(const QVariant& value) const {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return 0;
-    case QMetaType::QString: {
-        int widest = 0;
-        for (const QString& line : value.toString().split(u'\n'))
-            widest = std::max(widest, int(line.size()));
-        return widest;
-    }
+    case QMetaType::QString:
+        return textLength(*static_cast<const QString*>(value.constData()));
     case QMetaType::Bool:
         return value.toBool() ? 4 : 5;
     case QMetaType::QDate:
-        return dateKindOfFormat(numberFormat) != DateKind::None ? dateLength(numberFormat) : 10;
+        return m_kind == Kind::Date ? dateLength(m_format) : 10;
     case QMetaType::QDateTime:
-        return dateKindOfFormat(numberFormat) != DateKind::None ? dateLength(numberFormat) : 19;
+        return m_kind == Kind::Date ? dateLength(m_format) : 19;
     case QMetaType::QTime:
-        return dateKindOfFormat(numberFormat) != DateKind::None ? dateLength(numberFormat) : 8;
+        return m_kind == Kind::Date ? dateLength(m_format) : 8;
     default:
         break;
     }
@@ -159,11 +199,19 @@ int displayLength(const QVariant& value, const QString& numberFormat) {
         return int(value.toString().size());
     if (!std::isfinite(v))
         return 0;
-    if (numberFormat.isEmpty() || numberFormat.compare(u"General", Qt::CaseInsensitive) == 0 || numberFormat == u"@")
+    switch (m_kind) {
+    case Kind::General:
         return generalLength(v);
-    if (dateKindOfFormat(numberFormat) != DateKind::None)
-        return dateLength(numberFormat);
-    return numberLength(v, numberFormat);
+    case Kind::Date:
+        return dateLength(m_format);
+    case Kind::Number:
+        break;
+    }
+    return numberLength(v);
+}
+
+int displayLength(const QVariant& value, const QString& numberFormat) {
+    return DisplayMeasure(numberFormat).length(value);
 }
 
 double columnWidthFor(int characters, bool bold) {

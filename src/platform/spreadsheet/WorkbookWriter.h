@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
     QString m_error;
 };
 
+class WorkbookStream;
+
 // A workbook written as .xlsx with libxlsxwriter. The file is written under a
 // temporary name in the target folder and then put in place, so a failure
 // leaves an existing workbook untouched.
@@ -103,6 +106,51 @@ public:
 private:
     QString m_path;
     std::vector<std::unique_ptr<SheetWriter>> m_sheets;
+};
+
+// A workbook written row by row straight into the file, for long sheets: no
+// cell is held in memory. Rows come in order, and the cells of a row from
+// left to right. A sheet's column formats and fitted columns are set before
+// its first row, a row's height and format before its cells. The values,
+// formats and fitting are those of SheetWriter; the first problem (a cell out
+// of order or outside the sheet, a bad sheet name, a write error) is kept and
+// reported by save(), which writes the file whole or not at all.
+class WorkbookStream {
+public:
+    explicit WorkbookStream(QString path);
+    ~WorkbookStream();
+    WorkbookStream(const WorkbookStream&) = delete;
+    WorkbookStream& operator=(const WorkbookStream&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Ends the sheet before (its column widths are decided then) and starts a new one.
+    void addSheet(const QString& name);
+
+    void formatColumn(int column, const CellFormat& format);
+    void setColumnWidth(int column, double characters);
+    void fitColumns(int firstColumn, int lastColumn);
+    // Height (points; 0 keeps the default) and format of a row whose cells come next.
+    void setRow(int row, std::optional<double> points, const CellFormat& format = {});
+
+    void setCell(int row, int column, const QVariant& value, const CellFormat& format = {});
+    // Values of one row from `firstColumn` on; every cell gets `format`.
+    void writeRow(int row, const QVariantList& values, const CellFormat& format = {}, int firstColumn = 0);
+    void setFormula(int row, int column, const QString& formula, const QVariant& cachedResult = {},
+                    const CellFormat& format = {});
+    void setActiveCell(int row, int column);
+
+    // false and a message naming the file when it cannot be written.
+    bool save(QString* error = nullptr);
+
+private:
+    friend class WorkbookWriter;
+    struct Private;
+    void setArrayFormula(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& formula,
+                         const QVariant& cachedResult, const CellFormat& format);
+
+    QString m_path;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace hv
