@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace hv {
 
@@ -16,6 +17,19 @@ bool isField(const QString& a, const char* b) {
 
 bool isDescription(const QString& f) {
     return isField(f, "megnevezes") || isField(f, "nemet") || isField(f, "szerb");
+}
+
+// The lists' key order as the store sorts them: BSNR by its UTF-8 bytes,
+// blanks (NULL) first, then rowid.
+bool keyBefore(const OrderLine& a, const OrderLine& b) {
+    if (a.bsnr.isNull() != b.bsnr.isNull())
+        return a.bsnr.isNull();
+    if (a.bsnr != b.bsnr) {
+        const QByteArray x = a.bsnr.toUtf8(), y = b.bsnr.toUtf8();
+        if (x != y)
+            return x < y;
+    }
+    return a.rowid < b.rowid;
 }
 
 } // namespace
@@ -83,6 +97,38 @@ void OrderGridModel::setLines(const PricedLines& lines) {
     m_lines = lines;
     m_pending.reset();
     endResetModel();
+}
+
+void OrderGridModel::updateLine(const OrderLine& line) {
+    QList<OrderLine>& lines = m_lines.lines;
+    const int old = rowOf(line.rowid);
+    const auto at = std::lower_bound(lines.cbegin(), lines.cend(), line, keyBefore) - lines.cbegin();
+    if (old >= 0 && (at == old || at == old + 1)) {
+        lines[old] = line;
+        if (!m_columns.isEmpty())
+            Q_EMIT dataChanged(index(old, 0), index(old, int(m_columns.size()) - 1));
+    } else {
+        if (old >= 0) {
+            beginRemoveRows({}, old, old);
+            lines.removeAt(old);
+            endRemoveRows();
+        }
+        const int row = int(std::lower_bound(lines.cbegin(), lines.cend(), line, keyBefore) - lines.cbegin());
+        beginInsertRows({}, row, row);
+        lines.insert(row, line);
+        endInsertRows();
+    }
+    m_lines.totals = totalsOf(lines);
+}
+
+void OrderGridModel::removeLine(qint64 rowid) {
+    const int row = rowOf(rowid);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_lines.lines.removeAt(row);
+    endRemoveRows();
+    m_lines.totals = totalsOf(m_lines.lines);
 }
 
 void OrderGridModel::setMarkedLines(const QHash<QString, QString>& tips) {

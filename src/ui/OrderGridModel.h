@@ -43,6 +43,10 @@ public:
 
     void setLines(const PricedLines& lines);
     const PricedLines& lines() const { return m_lines; }
+    // One line stored anew: replaced in place, moved to its key position, or
+    // inserted when new. The totals are summed again as a fresh read sums them.
+    void updateLine(const OrderLine& line);
+    void removeLine(qint64 rowid);
     // Lines marked with a background and a tip (by BSNR), e.g. those short in stock.
     void setMarkedLines(const QHash<QString, QString>& tips);
     // Display of converted prices and decimals.
