@@ -5,7 +5,9 @@
 #include "platform/Prompter.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
+#include <memory>
 #include <tuple>
 
 namespace hv {
@@ -151,27 +153,38 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
         const PriceSettings ps = m_dm.priceSettings();
         if (!onlyRowid)
             out.reserve(out.size() + m_dm.store().count(tableOf(g)));
-        SQLite::Statement q(m_dm.store().db(), sql.toStdString());
+        // Column by column through the engine itself: tens of thousands of values per refresh.
+        sqlite3* db = m_dm.store().db().getHandle();
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+            throw SQLite::Exception(db, sqlite3_errcode(db));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
+        sqlite3_stmt* st = raw;
         if (onlyRowid)
-            q.bind(1, static_cast<int64_t>(onlyRowid));
-        auto optInt = [&](int c) {
-            return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
-        };
+            sqlite3_bind_int64(st, 1, onlyRowid);
+        auto isNull = [st](int c) { return sqlite3_column_type(st, c) == SQLITE_NULL; };
+        auto optInt = [&](int c) { return isNull(c) ? std::nullopt : std::optional<int>(sqlite3_column_int(st, c)); };
         auto optDouble = [&](int c) {
-            return q.isColumnNull(c) ? std::nullopt : std::optional<double>(q.getColumn(c).getDouble());
+            return isNull(c) ? std::nullopt : std::optional<double>(sqlite3_column_double(st, c));
         };
-        while (q.executeStep()) {
+        for (;;) {
+            const int step = sqlite3_step(st);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                throw SQLite::Exception(db, step);
             OrderLine line;
-            line.rowid = q.getColumn(0).getInt64();
-            if (!q.isColumnNull(1))
-                line.bsnr = QString::fromUtf8(q.getColumn(1).getText());
-            if (!q.isColumnNull(2))
-                line.darab = q.getColumn(2).getInt();
+            line.rowid = sqlite3_column_int64(st, 0);
+            if (!isNull(1))
+                line.bsnr = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                              sqlite3_column_bytes(st, 1));
+            if (!isNull(2))
+                line.darab = sqlite3_column_int(st, 2);
             if (orderList)
-                line.keszet =
-                    q.isColumnNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(q.getColumn(3).getInt());
+                line.keszet = isNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(sqlite3_column_int(st, 3));
             std::optional<LinePrice> p;
-            if (!q.isColumnNull(4)) {
+            if (!isNull(4)) {
                 Article a;
                 a.PE = optInt(5);
                 a.Kpe = optInt(6);
@@ -180,7 +193,7 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
                 a.Epreis = optDouble(9);
                 a.Fpreis = optDouble(10);
                 a.Kpreis = optDouble(11);
-                const std::optional<double> rab = q.isColumnNull(12) ? std::nullopt : optDouble(13);
+                const std::optional<double> rab = isNull(12) ? std::nullopt : optDouble(13);
                 p = TblreszosszCalcFields(&a, rab, line.darab.toDouble(), ps, false);
             }
             if (!p) {
