@@ -81,7 +81,12 @@ private:
         QString bsnr;
         QString quantity;
     };
-    QVariant displayValue(const OrderLine& line, const Column& c) const;
+    QVariant displayValue(int row, int column) const;
+    // The lookup columns of every line, read in one statement (again when the
+    // lines or the columns change); data() then asks the store nothing.
+    void readLookups();
+    QVariantList lookupsOf(const OrderLine& line) const;
+    bool lookupsCurrent() const;
     bool setPending(const Column& c, const QString& text);
     bool setStored(int row, const Column& c, const QString& text);
 
@@ -92,6 +97,11 @@ private:
     PricedLines m_lines;
     std::optional<Pending> m_pending;
     QHash<QString, QString> m_marked;
+    QStringList m_lookupNames;      // the lookup fields of the columns
+    QList<int> m_lookupAt;          // per column: its index in m_lookupNames, or -1
+    QList<QVariantList> m_lookups;  // per line: the values of m_lookupNames; empty when not read
+    QList<std::pair<QString, quint64>> m_lookupGenerations; // of the tables the lookups read
+    int m_lookupLanguage = -1;
     QString m_convertedMask = QStringLiteral("### ###");
     QChar m_decimal = QChar('.');
 };

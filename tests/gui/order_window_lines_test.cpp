@@ -56,6 +56,8 @@ struct OrderWindowLines : test::OrderTest {
                         {"C", 0.07, 1}, {"D", 4.4, 2},     {"E", 9.99, 1}};
         for (const A& a : articles) {
             article(a.bsnr, 1, 1, a.preis);
+            if (a.bsnr == QLatin1String("D"))
+                continue; // only the German description
             Row r = *store().findFirst("arlista", "BSNR", a.bsnr);
             Row set;
             set.rowid = r.rowid;
@@ -106,9 +108,7 @@ struct OrderWindowLines : test::OrderTest {
             const QTableView* v = win.view(g);
             const QAbstractItemModel* m = v->model();
             for (int r = 0; r < m->rowCount(); ++r)
-                for (int c = 0; c < m->columnCount(); ++c) {
-                    if (v->isColumnHidden(c))
-                        continue;
+                for (int c = 0; c < m->columnCount(); ++c) { // hidden ones too
                     const QModelIndex i = m->index(r, c);
                     s.cells[g == OrderGrid::Partial ? 0 : 1]
                         << i.data().toString() + '/' + i.data(Qt::ToolTipRole).toString() + '/' +
@@ -237,8 +237,9 @@ TEST_F(OrderWindowLines, OneLineIsPricedAsInTheWholeList) {
         const PricedLines all = oc->lines(g); // removes those it cannot price
         EXPECT_EQ(all.totals.rows, all.size());
         EXPECT_EQ(all.size() + unpriced.size(), rowids.size());
-        if (g == OrderGrid::Order)
+        if (g == OrderGrid::Order) {
             EXPECT_EQ(unpriced.size(), 2) << "without a price and without an article";
+        }
         for (const OrderLine& l : all.lines) {
             EXPECT_FALSE(unpriced.contains(l.rowid));
             const auto one = oc->line(g, l.rowid);
