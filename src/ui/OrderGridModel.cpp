@@ -82,7 +82,8 @@ QList<int> OrderGridModel::setColumns(const GridLayout& layout) {
     }
     beginResetModel();
     m_columns = cols;
-    readLookups();
+    m_hidden.clear();
+    bindLookups();
     endResetModel();
     return taken;
 }
@@ -105,7 +106,7 @@ void OrderGridModel::setDescriptionField(const QString& field) {
             changed = true;
         }
     if (changed)
-        readLookups();
+        bindLookups();
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -118,24 +119,37 @@ void OrderGridModel::setLines(const PricedLines& lines) {
     endResetModel();
 }
 
-void OrderGridModel::readLookups() {
+void OrderGridModel::setHiddenColumns(const QList<bool>& hidden) {
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    bindLookups();
+}
+
+void OrderGridModel::bindLookups() {
     m_lookupNames.clear();
     m_lookupAt.clear();
     m_lookups.clear();
     m_lookupGenerations.clear();
-    QStringList tables;
-    for (const Column& c : m_columns) {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const Column& c = m_columns[i];
         int at = -1;
-        if (c.kind == Kind::Lookup) {
+        if (c.kind == Kind::Lookup && !m_hidden.value(i, false)) {
             at = int(m_lookupNames.indexOf(c.field));
             if (at < 0) {
                 at = int(m_lookupNames.size());
                 m_lookupNames << c.field;
-                lookupTables(*m_ds, c.field, tables);
             }
         }
         m_lookupAt << at;
     }
+}
+
+void OrderGridModel::readLookups() {
+    bindLookups();
+    QStringList tables;
+    for (const QString& name : m_lookupNames)
+        lookupTables(*m_ds, name, tables);
     if (m_lookupNames.isEmpty() || m_lines.isEmpty())
         return;
     TDM& dm = m_orders.dm();
@@ -293,7 +307,7 @@ QVariant OrderGridModel::displayValue(int row, int column) const {
             return line.keszet;
         return line.row().value(c.field);
     case Kind::Lookup:
-        if (lookupsCurrent())
+        if (m_lookupAt.value(column, -1) >= 0 && lookupsCurrent())
             return m_lookups[row][m_lookupAt[column]];
         return m_orders.dm().value(*m_ds, line.row(), c.field);
     case Kind::Calculated: {

@@ -49,6 +49,9 @@ public:
     void removeLine(qint64 rowid);
     // Lines marked with a background and a tip (by BSNR), e.g. those short in stock.
     void setMarkedLines(const QHash<QString, QString>& tips);
+    // Columns the grid hides: their lookups are not read ahead (cells of them
+    // are looked up one by one when asked for).
+    void setHiddenColumns(const QList<bool>& hidden);
     // Display of converted prices and decimals.
     void setDisplay(const QString& convertedMask, QChar decimal);
 
@@ -85,6 +88,7 @@ private:
     // The lookup columns of every line, read in one statement (again when the
     // lines or the columns change); data() then asks the store nothing.
     void readLookups();
+    void bindLookups(); // which columns are read ahead; drops what was read
     QVariantList lookupsOf(const OrderLine& line) const;
     bool lookupsCurrent() const;
     bool setPending(const Column& c, const QString& text);
@@ -102,6 +106,7 @@ private:
     QList<QVariantList> m_lookups;  // per line: the values of m_lookupNames; empty when not read
     QList<std::pair<QString, quint64>> m_lookupGenerations; // of the tables the lookups read
     int m_lookupLanguage = -1;
+    QList<bool> m_hidden;
     QString m_convertedMask = QStringLiteral("### ###");
     QChar m_decimal = QChar('.');
 };
