@@ -3,6 +3,7 @@
 // each until the grid and the status bar show the result.
 #include "BenchData.h"
 
+#include "orders/StockCheck.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "shell/AppContext.h"
 #include "ui/OrderGridModel.h"
@@ -114,6 +115,30 @@ void BM_OrderWindowEditQuantity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrderWindowEditQuantity)->Unit(benchmark::kMillisecond);
+
+// The same with the lines the stock cannot cover marked, as the program marks them.
+void BM_OrderWindowEditQuantityStockMarks(benchmark::State& state) {
+    Window win;
+    hv::TDM* dm = data().dm.get();
+    win.w->lineMarks = [dm](OrderGrid g) {
+        QHash<QString, QString> tips;
+        const auto shortages = stockShortages(*dm, g);
+        for (auto it = shortages.begin(); it != shortages.end(); ++it)
+            tips.insert(it.key(), it.key());
+        return tips;
+    };
+    win.w->refreshView();
+    OrderGridModel* m = win.model();
+    const int column = m->columnOf(QStringLiteral("Darab"));
+    const int row = m->rowCount() / 2;
+    win.grid()->setCurrentIndex(m->index(row, column));
+    for (auto _ : state) {
+        const QModelIndex cell = m->index(win.grid()->currentIndex().row(), column);
+        m->setData(cell, QString::number(cell.data().toInt() == 7 ? 8 : 7));
+        win.paint();
+    }
+}
+BENCHMARK(BM_OrderWindowEditQuantityStockMarks)->Unit(benchmark::kMillisecond);
 
 // A line for an article the list does not hold, typed into a new row.
 void BM_OrderWindowAddLine(benchmark::State& state) {
