@@ -96,9 +96,21 @@ void BM_OrderWindowScrollToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderWindowScrollToEnd)->Unit(benchmark::kMillisecond);
 
-// The quantity of a line in the middle typed into the grid and committed.
-void BM_OrderWindowEditQuantity(benchmark::State& state) {
+// The quantity of a line in the middle typed into the grid and committed;
+// with `stockMarks` the lines the stock cannot cover are marked, as the program marks them.
+void editQuantity(benchmark::State& state, bool stockMarks) {
     Window win;
+    if (stockMarks) {
+        hv::TDM* dm = data().dm.get();
+        win.w->lineMarks = [dm](OrderGrid g) {
+            QHash<QString, QString> tips;
+            const auto shortages = stockShortages(*dm, g);
+            for (auto it = shortages.begin(); it != shortages.end(); ++it)
+                tips.insert(it.key(), it.key());
+            return tips;
+        };
+        win.w->refreshView();
+    }
     OrderGridModel* m = win.model();
     const int column = m->columnOf(QStringLiteral("Darab"));
     const int row = m->rowCount() / 2;
@@ -114,29 +126,14 @@ void BM_OrderWindowEditQuantity(benchmark::State& state) {
             state.SkipWithError("totals not updated");
     }
 }
+
+void BM_OrderWindowEditQuantity(benchmark::State& state) {
+    editQuantity(state, false);
+}
 BENCHMARK(BM_OrderWindowEditQuantity)->Unit(benchmark::kMillisecond);
 
-// The same with the lines the stock cannot cover marked, as the program marks them.
 void BM_OrderWindowEditQuantityStockMarks(benchmark::State& state) {
-    Window win;
-    hv::TDM* dm = data().dm.get();
-    win.w->lineMarks = [dm](OrderGrid g) {
-        QHash<QString, QString> tips;
-        const auto shortages = stockShortages(*dm, g);
-        for (auto it = shortages.begin(); it != shortages.end(); ++it)
-            tips.insert(it.key(), it.key());
-        return tips;
-    };
-    win.w->refreshView();
-    OrderGridModel* m = win.model();
-    const int column = m->columnOf(QStringLiteral("Darab"));
-    const int row = m->rowCount() / 2;
-    win.grid()->setCurrentIndex(m->index(row, column));
-    for (auto _ : state) {
-        const QModelIndex cell = m->index(win.grid()->currentIndex().row(), column);
-        m->setData(cell, QString::number(cell.data().toInt() == 7 ? 8 : 7));
-        win.paint();
-    }
+    editQuantity(state, true);
 }
 BENCHMARK(BM_OrderWindowEditQuantityStockMarks)->Unit(benchmark::kMillisecond);
 
