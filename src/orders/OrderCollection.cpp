@@ -5,7 +5,9 @@
 #include "platform/Prompter.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
+#include <memory>
 #include <tuple>
 
 namespace hv {
@@ -126,40 +128,63 @@ Row OrderLine::row() const {
     return r;
 }
 
-PricedLines OrderCollection::lines(OrderGrid g) {
-    PricedLines out;
+ListTotals totalsOf(const QList<OrderLine>& lines) {
+    ListTotals t;
+    for (const OrderLine& l : lines) {
+        t.ar += l.price.ar;
+        t.ar2 += l.price.ar2;
+    }
+    t.rows = int(lines.size());
+    return t;
+}
+
+bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed) {
     const bool orderList = g == OrderGrid::Order;
-    const QString ds = datasetOf(g);
     // One pass over the list joined with the catalogue and the discount
     // groups: the same inputs the line calculation looks up row by row.
     const QString sql =
         QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
                        "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\" "
                        "FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
-                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
-            .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), quoteIdent(tableOf(g)));
-    QList<OrderLine> failed;
+                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" %3ORDER BY l.\"BSNR\", l.rowid")
+            .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), quoteIdent(tableOf(g)),
+                 onlyRowid ? QStringLiteral("WHERE l.rowid = ? ") : QString());
     try {
         const PriceSettings ps = m_dm.priceSettings();
-        SQLite::Statement q(m_dm.store().db(), sql.toStdString());
-        auto optInt = [&](int c) {
-            return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
-        };
+        if (!onlyRowid)
+            out.reserve(out.size() + m_dm.store().count(tableOf(g)));
+        // Column by column through the engine itself: tens of thousands of values per refresh.
+        sqlite3* db = m_dm.store().db().getHandle();
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+            throw SQLite::Exception(db, sqlite3_errcode(db));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
+        sqlite3_stmt* st = raw;
+        if (onlyRowid)
+            sqlite3_bind_int64(st, 1, onlyRowid);
+        auto isNull = [st](int c) { return sqlite3_column_type(st, c) == SQLITE_NULL; };
+        auto optInt = [&](int c) { return isNull(c) ? std::nullopt : std::optional<int>(sqlite3_column_int(st, c)); };
         auto optDouble = [&](int c) {
-            return q.isColumnNull(c) ? std::nullopt : std::optional<double>(q.getColumn(c).getDouble());
+            return isNull(c) ? std::nullopt : std::optional<double>(sqlite3_column_double(st, c));
         };
-        while (q.executeStep()) {
+        for (;;) {
+            const int step = sqlite3_step(st);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                throw SQLite::Exception(db, step);
             OrderLine line;
-            line.rowid = q.getColumn(0).getInt64();
-            if (!q.isColumnNull(1))
-                line.bsnr = QString::fromUtf8(q.getColumn(1).getText());
-            if (!q.isColumnNull(2))
-                line.darab = q.getColumn(2).getInt();
+            line.rowid = sqlite3_column_int64(st, 0);
+            if (!isNull(1))
+                line.bsnr = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                              sqlite3_column_bytes(st, 1));
+            if (!isNull(2))
+                line.darab = sqlite3_column_int(st, 2);
             if (orderList)
-                line.keszet =
-                    q.isColumnNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(q.getColumn(3).getInt());
+                line.keszet = isNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(sqlite3_column_int(st, 3));
             std::optional<LinePrice> p;
-            if (!q.isColumnNull(4)) {
+            if (!isNull(4)) {
                 Article a;
                 a.PE = optInt(5);
                 a.Kpe = optInt(6);
@@ -168,7 +193,7 @@ PricedLines OrderCollection::lines(OrderGrid g) {
                 a.Epreis = optDouble(9);
                 a.Fpreis = optDouble(10);
                 a.Kpreis = optDouble(11);
-                const std::optional<double> rab = q.isColumnNull(12) ? std::nullopt : optDouble(13);
+                const std::optional<double> rab = isNull(12) ? std::nullopt : optDouble(13);
                 p = TblreszosszCalcFields(&a, rab, line.darab.toDouble(), ps, false);
             }
             if (!p) {
@@ -176,20 +201,33 @@ PricedLines OrderCollection::lines(OrderGrid g) {
                 continue;
             }
             line.price = *p;
-            out.totals.ar += p->ar;
-            out.totals.ar2 += p->ar2;
-            out.lines.append(std::move(line));
+            out.append(std::move(line));
         }
     } catch (const std::exception& e) {
         m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
-        return {};
+        return false;
     }
+    return true;
+}
+
+PricedLines OrderCollection::lines(OrderGrid g) {
+    PricedLines out;
+    QList<OrderLine> failed;
+    if (!readLines(g, 0, out.lines, failed))
+        return {};
     // A line the catalogue cannot price is removed by the calculation, with its message.
     for (const OrderLine& f : failed)
-        m_dm.calcLine(ds, f.row());
-    out.totals.rows = out.size();
+        m_dm.calcLine(datasetOf(g), f.row());
+    out.totals = totalsOf(out.lines);
     (g == OrderGrid::Partial ? m_dm.PartialChanged : m_dm.OrderListChanged) = false;
     return out;
+}
+
+std::optional<OrderLine> OrderCollection::line(OrderGrid g, qint64 rowid) {
+    QList<OrderLine> found, failed;
+    if (rowid == 0 || !readLines(g, rowid, found, failed) || found.isEmpty())
+        return std::nullopt;
+    return found.first();
 }
 
 std::pair<QString, QString> OrderCollection::totalsTexts(const ListTotals& t) {
@@ -203,13 +241,18 @@ OrderView OrderCollection::refresh(bool withFocus) {
     OrderView v;
     v.partial = lines(OrderGrid::Partial);
     v.order = lines(OrderGrid::Order);
-    ButtonStates& b = v.buttons;
+    v.buttons = buttonStates(v.partial, v.order, withFocus);
+    return v;
+}
+
+ButtonStates OrderCollection::buttonStates(const PricedLines& partial, const PricedLines& order, bool withFocus) {
+    ButtonStates b;
     const Row t = m_dm.tarolo();
     b.panels[0] = QStringLiteral("Garnitur preis:");
     b.partialExchange = t.value(QStringLiteral("KR")).toBool();
     b.orderExchange = t.value(QStringLiteral("Konv")).toBool();
 
-    if (v.partial.isEmpty()) {
+    if (partial.isEmpty()) {
         b.partialPrint = b.partialPreview = b.partialDelete = b.partialChange = b.partialClear = false;
         b.partialExchange = b.merge = false;
         if (withFocus)
@@ -217,11 +260,11 @@ OrderView OrderCollection::refresh(bool withFocus) {
     } else {
         b.partialPrint = b.partialPreview = b.partialDelete = b.partialChange = b.partialClear = true;
         b.merge = true;
-        std::tie(b.panels[1], b.panels[2]) = totalsTexts(v.partial.totals);
+        std::tie(b.panels[1], b.panels[2]) = totalsTexts(partial.totals);
         if (withFocus)
             b.focus = ButtonStates::Focus::Merge;
     }
-    if (v.order.isEmpty()) {
+    if (order.isEmpty()) {
         b.orderDelete = b.orderChange = b.orderClear = false;
         b.orderExchange = false;
     } else {
@@ -229,8 +272,8 @@ OrderView OrderCollection::refresh(bool withFocus) {
     }
     if (settings().autoExchange && !m_autoExchangeSwitchedOff)
         b.partialExchange = b.orderExchange = false;
-    std::tie(b.panels[4], b.panels[5]) = totalsTexts(v.order.totals);
-    return v;
+    std::tie(b.panels[4], b.panels[5]) = totalsTexts(order.totals);
+    return b;
 }
 
 } // namespace hv

@@ -31,6 +31,11 @@ struct OrderLine {
     Row row() const;
 };
 
+} // namespace hv
+// Its members move by their bytes: long lists grow without copying every line.
+Q_DECLARE_TYPEINFO(hv::OrderLine, Q_RELOCATABLE_TYPE);
+namespace hv {
+
 // The lines of one order list with their prices, as the grids show them.
 struct PricedLines {
     QList<OrderLine> lines; // key order (BSNR)
@@ -38,6 +43,9 @@ struct PricedLines {
     int size() const { return int(lines.size()); }
     bool isEmpty() const { return lines.isEmpty(); }
 };
+
+// Sums of the lines' prices, in list order (the order a fresh read adds them in).
+ListTotals totalsOf(const QList<OrderLine>& lines);
 
 // Enabled states, focus and status bar texts of the order collection window.
 struct ButtonStates {
@@ -124,8 +132,13 @@ public:
     // Lines with prices; lines whose price cannot be calculated are removed
     // with the message (once each).
     PricedLines lines(OrderGrid g);
+    // One line with its price; empty when it is gone or cannot be priced
+    // (without the message: a full read shows it).
+    std::optional<OrderLine> line(OrderGrid g, qint64 rowid);
     // Lines, buttons and totals; `withFocus` asks for the focus suggestion.
     OrderView refresh(bool withFocus = false);
+    // Buttons and status bar texts for lists already read.
+    ButtonStates buttonStates(const PricedLines& partial, const PricedLines& order, bool withFocus);
     // Status bar texts of a list's totals (empty while prices are not shown).
     std::pair<QString, QString> totalsTexts(const ListTotals& t);
 
@@ -190,6 +203,9 @@ public:
 
 private:
     bool runInTransaction(const std::function<void()>& work);
+    // Priced lines in key order (of one row when `onlyRowid` is set), and
+    // those that cannot be priced; false after the message when the list cannot be read.
+    bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);
     // Inside the caller's transaction: a refusal throws, so the whole operation rolls back.

@@ -3,9 +3,9 @@
 #include "orders/OrderCollection.h"
 #include "platform/Prompter.h"
 
-#include <QHash>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <cmath>
+#include <optional>
 
 namespace hv {
 
@@ -51,9 +51,19 @@ bool OrderCollection::merge(const std::optional<JournalSource>& journal) {
     const bool allowPartialExchange = tarolo.rowid != 0 && !tarolo.value(QStringLiteral("KR")).toBool();
     const bool writeJournal = JournalPending && journal && settings().journal;
 
-    QList<Row> partial;
+    struct PartialLine {
+        QString bsnr;
+        qint64 darab = 0;
+    };
+    QList<PartialLine> partial;
     try {
-        partial = store.select(QStringLiteral("reszosszesit"));
+        try {
+            SQLite::Statement q(store.db(), "SELECT \"BSNR\", \"Darab\" FROM \"reszosszesit\" ORDER BY \"BSNR\", rowid");
+            while (q.executeStep())
+                partial.append({QString::fromUtf8(q.getColumn(0).getText()), q.getColumn(1).getInt64()});
+        } catch (const std::exception& e) {
+            rethrowAsStoreError(e, QStringLiteral("reszosszesit"));
+        }
     } catch (const StoreError& e) {
         m_prompter->message(e.message(), Prompter::Kind::Error);
         return false;
@@ -66,43 +76,40 @@ bool OrderCollection::merge(const std::optional<JournalSource>& journal) {
                 writeTaroloFlags(tarolo, {{QStringLiteral("KR"), true}, {QStringLiteral("Konv"), false}});
             try {
                 SQLite::Database& db = store.db();
-                QHash<QString, ExistingLine> order;
-                {
-                    SQLite::Statement q(db, "SELECT rowid, \"BSNR\", \"Darab\" FROM \"osszesit\"");
-                    while (q.executeStep())
-                        order.insert(QString::fromUtf8(q.getColumn(1).getText()),
-                                     {q.getColumn(0).getInt64(), q.getColumn(2).getInt64()});
-                }
+                // Each partial line finds its order line through the key index; lines
+                // inserted or deleted on the way are seen by the next lookup.
+                SQLite::Statement find(db, "SELECT rowid, \"Darab\" FROM \"osszesit\" WHERE \"BSNR\" = ?");
                 SQLite::Statement upd(db, "UPDATE \"osszesit\" SET \"Darab\" = ?, \"Keszet\" = 0 WHERE rowid = ?");
                 SQLite::Statement ins(db,
                                       "INSERT INTO \"osszesit\" (\"BSNR\", \"Darab\", \"Keszet\") VALUES (?, ?, 0)");
                 SQLite::Statement del(db, "DELETE FROM \"osszesit\" WHERE rowid = ?");
                 int done = 0;
-                for (const Row& p : partial) {
-                    const qint64 d = p.value(QStringLiteral("Darab")).toLongLong();
-                    const QString bsnr = p.value(QStringLiteral("BSNR")).toString();
-                    if (d != 0 && !bsnr.isEmpty()) {
-                        auto it = order.find(bsnr);
-                        if (it == order.end()) {
+                for (const PartialLine& p : partial) {
+                    const qint64 d = p.darab;
+                    if (d != 0 && !p.bsnr.isEmpty()) {
+                        const std::string bsnr = p.bsnr.toStdString();
+                        find.bind(1, bsnr);
+                        std::optional<ExistingLine> existing;
+                        if (find.executeStep())
+                            existing = ExistingLine{find.getColumn(0).getInt64(), find.getColumn(1).getInt64()};
+                        find.reset();
+                        if (!existing) {
                             checkRange(d);
-                            ins.bind(1, bsnr.toStdString());
+                            ins.bind(1, bsnr);
                             ins.bind(2, static_cast<int64_t>(d));
                             ins.exec();
                             ins.reset();
-                            order.insert(bsnr, {db.getLastInsertRowid(), d});
-                        } else if (it->darab + d == 0) {
-                            del.bind(1, static_cast<int64_t>(it->rowid));
+                        } else if (existing->darab + d == 0) {
+                            del.bind(1, static_cast<int64_t>(existing->rowid));
                             del.exec();
                             del.reset();
-                            order.erase(it);
                         } else {
-                            const qint64 sum = it->darab + d;
+                            const qint64 sum = existing->darab + d;
                             checkRange(sum);
                             upd.bind(1, static_cast<int64_t>(sum));
-                            upd.bind(2, static_cast<int64_t>(it->rowid));
+                            upd.bind(2, static_cast<int64_t>(existing->rowid));
                             upd.exec();
                             upd.reset();
-                            it->darab = sum;
                         }
                     }
                     progress.done(++done);

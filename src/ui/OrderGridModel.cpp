@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace hv {
 
@@ -16,6 +17,31 @@ bool isField(const QString& a, const char* b) {
 
 bool isDescription(const QString& f) {
     return isField(f, "megnevezes") || isField(f, "nemet") || isField(f, "szerb");
+}
+
+// The lists' key order as the store sorts them: BSNR by its UTF-8 bytes,
+// blanks (NULL) first, then rowid.
+bool keyBefore(const OrderLine& a, const OrderLine& b) {
+    if (a.bsnr.isNull() != b.bsnr.isNull())
+        return a.bsnr.isNull();
+    if (a.bsnr != b.bsnr) {
+        const QByteArray x = a.bsnr.toUtf8(), y = b.bsnr.toUtf8();
+        if (x != y)
+            return x < y;
+    }
+    return a.rowid < b.rowid;
+}
+
+// The tables a lookup reads, through lookups of lookups and every language.
+void lookupTables(const DatasetDef& ds, const QString& name, QStringList& out, int depth = 0) {
+    const LookupDef* l = ds.lookup(name);
+    const DatasetDef* target = l ? findDataset(l->targetDataset) : nullptr;
+    if (!target || depth > 4)
+        return;
+    if (!out.contains(target->table))
+        out << target->table;
+    for (const QString& f : l->language ? l->languageFields : QStringList{l->resultField})
+        lookupTables(*target, f, out, depth + 1);
 }
 
 } // namespace
@@ -56,6 +82,8 @@ QList<int> OrderGridModel::setColumns(const GridLayout& layout) {
     }
     beginResetModel();
     m_columns = cols;
+    m_hidden.clear();
+    bindLookups();
     endResetModel();
     return taken;
 }
@@ -71,9 +99,14 @@ void OrderGridModel::setDescriptionField(const QString& field) {
     const LookupDef* lk = m_ds->lookup(field);
     if (!lk)
         return;
+    bool changed = false;
     for (int i = 0; i < m_columns.size() && i < 6; ++i)
-        if (isDescription(m_columns[i].field))
+        if (isDescription(m_columns[i].field) && m_columns[i].field != lk->name) {
             m_columns[i].field = lk->name;
+            changed = true;
+        }
+    if (changed)
+        bindLookups();
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -82,7 +115,125 @@ void OrderGridModel::setLines(const PricedLines& lines) {
     beginResetModel();
     m_lines = lines;
     m_pending.reset();
+    readLookups();
     endResetModel();
+}
+
+void OrderGridModel::setHiddenColumns(const QList<bool>& hidden) {
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    bindLookups();
+}
+
+void OrderGridModel::bindLookups() {
+    m_lookupNames.clear();
+    m_lookupAt.clear();
+    m_lookups.clear();
+    m_lookupGenerations.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const Column& c = m_columns[i];
+        int at = -1;
+        if (c.kind == Kind::Lookup && !m_hidden.value(i, false)) {
+            at = int(m_lookupNames.indexOf(c.field));
+            if (at < 0) {
+                at = int(m_lookupNames.size());
+                m_lookupNames << c.field;
+            }
+        }
+        m_lookupAt << at;
+    }
+}
+
+void OrderGridModel::readLookups() {
+    bindLookups();
+    QStringList tables;
+    for (const QString& name : m_lookupNames)
+        lookupTables(*m_ds, name, tables);
+    if (m_lookupNames.isEmpty() || m_lines.isEmpty())
+        return;
+    TDM& dm = m_orders.dm();
+    const auto read = dm.lookupColumns(*m_ds, m_lookupNames);
+    if (!read)
+        return; // shown through the data module line by line
+    m_lookups.reserve(m_lines.size());
+    for (const OrderLine& line : m_lines.lines) {
+        const int at = read->rowOf.value(line.rowid, -1);
+        if (at < 0) {
+            m_lookups.append(lookupsOf(line));
+            continue;
+        }
+        QVariantList values;
+        values.reserve(m_lookupNames.size());
+        for (int i = 0; i < m_lookupNames.size(); ++i)
+            values.append(read->at(at, i));
+        m_lookups.append(std::move(values));
+    }
+    for (const QString& t : tables)
+        m_lookupGenerations.append({t, dm.store().generation(t)});
+    m_lookupLanguage = dm.language();
+}
+
+QVariantList OrderGridModel::lookupsOf(const OrderLine& line) const {
+    QVariantList values;
+    const Row r = line.row();
+    for (const QString& name : m_lookupNames)
+        values.append(m_orders.dm().value(*m_ds, r, name));
+    return values;
+}
+
+bool OrderGridModel::lookupsCurrent() const {
+    if (m_lookups.size() != m_lines.size())
+        return false;
+    TDM& dm = m_orders.dm();
+    if (dm.language() != m_lookupLanguage)
+        return false;
+    for (const auto& [table, gen] : m_lookupGenerations)
+        if (dm.store().generation(table) != gen)
+            return false;
+    return true;
+}
+
+void OrderGridModel::updateLine(const OrderLine& line) {
+    QList<OrderLine>& lines = m_lines.lines;
+    const int old = rowOf(line.rowid);
+    const auto at = std::lower_bound(lines.cbegin(), lines.cend(), line, keyBefore) - lines.cbegin();
+    const bool lookups = lookupsCurrent();
+    if (old >= 0 && (at == old || at == old + 1)) {
+        lines[old] = line;
+        if (lookups)
+            m_lookups[old] = lookupsOf(line);
+        if (!m_columns.isEmpty())
+            Q_EMIT dataChanged(index(old, 0), index(old, int(m_columns.size()) - 1));
+    } else {
+        if (old >= 0) {
+            beginRemoveRows({}, old, old);
+            lines.removeAt(old);
+            if (lookups)
+                m_lookups.removeAt(old);
+            endRemoveRows();
+        }
+        const int row = int(std::lower_bound(lines.cbegin(), lines.cend(), line, keyBefore) - lines.cbegin());
+        beginInsertRows({}, row, row);
+        lines.insert(row, line);
+        if (lookups)
+            m_lookups.insert(row, lookupsOf(line));
+        endInsertRows();
+    }
+    m_lines.totals = totalsOf(lines);
+}
+
+void OrderGridModel::removeLine(qint64 rowid) {
+    const int row = rowOf(rowid);
+    if (row < 0)
+        return;
+    const bool lookups = lookupsCurrent();
+    beginRemoveRows({}, row, row);
+    m_lines.lines.removeAt(row);
+    if (lookups)
+        m_lookups.removeAt(row);
+    endRemoveRows();
+    m_lines.totals = totalsOf(m_lines.lines);
 }
 
 void OrderGridModel::setMarkedLines(const QHash<QString, QString>& tips) {
@@ -142,11 +293,22 @@ QVariant OrderGridModel::headerData(int section, Qt::Orientation o, int role) co
     return QAbstractTableModel::headerData(section, o, role);
 }
 
-QVariant OrderGridModel::displayValue(const OrderLine& line, const Column& c) const {
+QVariant OrderGridModel::displayValue(int row, int column) const {
+    const OrderLine& line = m_lines.lines[row];
+    const Column& c = m_columns[column];
     switch (c.kind) {
     case Kind::Stored:
+        // The fields a line holds, as OrderLine::row() gives them, without building the row per cell.
+        if (c.field == QLatin1String("BSNR"))
+            return line.bsnr.isNull() ? QVariant() : QVariant(line.bsnr);
+        if (c.field == QLatin1String("Darab"))
+            return line.darab;
+        if (c.field == QLatin1String("Keszet"))
+            return line.keszet;
         return line.row().value(c.field);
     case Kind::Lookup:
+        if (m_lookupAt.value(column, -1) >= 0 && lookupsCurrent())
+            return m_lookups[row][m_lookupAt[column]];
         return m_orders.dm().value(*m_ds, line.row(), c.field);
     case Kind::Calculated: {
         const LinePrice& p = line.price;
@@ -186,7 +348,7 @@ QVariant OrderGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (c.kind != Kind::Lookup || !isDescription(c.field) || index.row() >= m_lines.lines.size())
             return {};
-        return displayValue(m_lines.lines[index.row()], c);
+        return displayValue(index.row(), index.column());
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -199,7 +361,7 @@ QVariant OrderGridModel::data(const QModelIndex& index, int role) const {
     }
     if (index.row() >= m_lines.lines.size())
         return {};
-    const QVariant v = displayValue(m_lines.lines[index.row()], c);
+    const QVariant v = displayValue(index.row(), index.column());
     // Edits are typed as text and checked on posting.
     return role == Qt::EditRole ? QVariant(v.toString()) : v;
 }

@@ -43,8 +43,15 @@ public:
 
     void setLines(const PricedLines& lines);
     const PricedLines& lines() const { return m_lines; }
+    // One line stored anew: replaced in place, moved to its key position, or
+    // inserted when new. The totals are summed again as a fresh read sums them.
+    void updateLine(const OrderLine& line);
+    void removeLine(qint64 rowid);
     // Lines marked with a background and a tip (by BSNR), e.g. those short in stock.
     void setMarkedLines(const QHash<QString, QString>& tips);
+    // Columns the grid hides: their lookups are not read ahead (cells of them
+    // are looked up one by one when asked for).
+    void setHiddenColumns(const QList<bool>& hidden);
     // Display of converted prices and decimals.
     void setDisplay(const QString& convertedMask, QChar decimal);
 
@@ -77,7 +84,13 @@ private:
         QString bsnr;
         QString quantity;
     };
-    QVariant displayValue(const OrderLine& line, const Column& c) const;
+    QVariant displayValue(int row, int column) const;
+    // The lookup columns of every line, read in one statement (again when the
+    // lines or the columns change); data() then asks the store nothing.
+    void readLookups();
+    void bindLookups(); // which columns are read ahead; drops what was read
+    QVariantList lookupsOf(const OrderLine& line) const;
+    bool lookupsCurrent() const;
     bool setPending(const Column& c, const QString& text);
     bool setStored(int row, const Column& c, const QString& text);
 
@@ -88,6 +101,12 @@ private:
     PricedLines m_lines;
     std::optional<Pending> m_pending;
     QHash<QString, QString> m_marked;
+    QStringList m_lookupNames;      // the lookup fields of the columns
+    QList<int> m_lookupAt;          // per column: its index in m_lookupNames, or -1
+    QList<QVariantList> m_lookups;  // per line: the values of m_lookupNames; empty when not read
+    QList<std::pair<QString, quint64>> m_lookupGenerations; // of the tables the lookups read
+    int m_lookupLanguage = -1;
+    QList<bool> m_hidden;
     QString m_convertedMask = QStringLiteral("### ###");
     QChar m_decimal = QChar('.');
 };

@@ -56,6 +56,14 @@ QToolButton* navButton(QWidget* parent, const QString& text, const QString& hint
     return b;
 }
 
+// The grid's hidden columns, for its model.
+QList<bool> hiddenColumns(const QTableView* v) {
+    QList<bool> out;
+    for (int i = 0; i < v->model()->columnCount(); ++i)
+        out << v->isColumnHidden(i);
+    return out;
+}
+
 } // namespace
 
 TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
@@ -436,6 +444,7 @@ void TFrmkigyujt::applyLayout(OrderGrid g, const GridLayout& layout) {
                      [&](int a, int b) { return layout[taken[a]].position < layout[taken[b]].position; });
     for (int visual = 0; visual < order.size(); ++visual)
         h->moveSection(h->visualIndex(order[visual]), visual);
+    m->setHiddenColumns(hiddenColumns(v));
     m_restoringLayout = false;
 }
 
@@ -478,6 +487,7 @@ void TFrmkigyujt::applySettingsToGrids() {
             if (show)
                 v->setColumnWidth(i, m_widths[gridIndex(g)].value(f.toLower(), 100));
         }
+        m->setHiddenColumns(hiddenColumns(v));
     }
     m_restoringLayout = false;
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,6 +132,19 @@ private:
     void updateHookedEntries();
     void moveTo(OrderGrid g, int row);
     void afterLineStored(OrderGrid g, qint64 rowid, bool inserted);
+    // After a change of one line: that line read again, or the whole refresh
+    // when anything else changed since the lists were read.
+    void afterLineChanged(OrderGrid g, qint64 rowid, bool deleted);
+    bool updateOneLine(OrderGrid g, qint64 rowid, bool deleted);
+    // The lists shown are still those of the store (nothing written since they were read).
+    bool listsInSync(OrderGrid changed = OrderGrid::Partial, int writes = 0) const;
+    void rememberGenerations();
+    struct CurrentLines {
+        qint64 rowid[2] = {0, 0};
+        int row[2] = {0, 0};
+    };
+    CurrentLines currentLines() const;
+    void restoreCurrentLines(const CurrentLines& c);
     void runHook(const std::function<void()>& hook, bool refreshAfter);
     OrderSettings currentSettings();
     DialogChoice dialogChoice();
@@ -150,6 +164,8 @@ private:
     QHash<QString, int> m_widths[2]; // last width of each field, kept while its column is hidden
     int m_settingsSubscription = 0;
     bool m_restoringLayout = false;
+    std::array<quint64, 5> m_generations{}; // of the tables below when the lists were read
+    bool m_generationsValid = false;
 };
 
 } // namespace hv

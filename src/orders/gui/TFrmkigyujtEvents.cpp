@@ -47,28 +47,109 @@ void TFrmkigyujt::FormActivate() {
     moveTo(OrderGrid::Partial, 0);
 }
 
-void TFrmkigyujt::refreshView(bool withFocus) {
-    qint64 current[2] = {0, 0};
-    int currentRow[2] = {0, 0};
+TFrmkigyujt::CurrentLines TFrmkigyujt::currentLines() const {
+    CurrentLines c;
     for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
         const int i = g == OrderGrid::Partial ? 0 : 1;
         const QModelIndex idx = view(g)->currentIndex();
-        currentRow[i] = idx.isValid() ? idx.row() : 0;
-        current[i] = idx.isValid() ? model(g)->rowidAt(idx.row()) : 0;
+        c.row[i] = idx.isValid() ? idx.row() : 0;
+        c.rowid[i] = idx.isValid() ? model(g)->rowidAt(idx.row()) : 0;
     }
+    return c;
+}
+
+void TFrmkigyujt::restoreCurrentLines(const CurrentLines& c) {
+    for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
+        const int i = g == OrderGrid::Partial ? 0 : 1;
+        const int row = model(g)->rowOf(c.rowid[i]);
+        moveTo(g, row >= 0 ? row : c.row[i]);
+    }
+}
+
+namespace {
+
+// The tables the two lists are read from.
+const char* const listTables[5] = {"reszosszesit", "osszesit", "arlista", "rabat", "tarolo"};
+
+} // namespace
+
+void TFrmkigyujt::rememberGenerations() {
+    const Store& st = m_ctx.dm->store();
+    for (int i = 0; i < 5; ++i)
+        m_generations[std::size_t(i)] = st.generation(QLatin1String(listTables[i]));
+    m_generationsValid = true;
+}
+
+bool TFrmkigyujt::listsInSync(OrderGrid changed, int writes) const {
+    if (!m_generationsValid || m_ctx.dm->PartialChanged || m_ctx.dm->OrderListChanged)
+        return false;
+    const Store& st = m_ctx.dm->store();
+    const int own = changed == OrderGrid::Partial ? 0 : 1;
+    for (int i = 0; i < 5; ++i)
+        if (st.generation(QLatin1String(listTables[i])) != m_generations[std::size_t(i)] + (i == own ? writes : 0))
+            return false;
+    return true;
+}
+
+void TFrmkigyujt::refreshView(bool withFocus) {
+    const CurrentLines current = currentLines();
     const OrderView v = m_orders->refresh(withFocus);
+    rememberGenerations();
     m_partialModel->setLines(v.partial);
     m_orderModel->setLines(v.order);
     if (lineMarks)
         for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order})
             model(g)->setMarkedLines(lineMarks(g));
     // The current row stays selected.
-    for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
-        const int i = g == OrderGrid::Partial ? 0 : 1;
-        const int row = model(g)->rowOf(current[i]);
-        moveTo(g, row >= 0 ? row : currentRow[i]);
-    }
+    restoreCurrentLines(current);
     applyButtons(v.buttons);
+}
+
+bool TFrmkigyujt::updateOneLine(OrderGrid g, qint64 rowid, bool deleted) {
+    // An open cell editor goes without being committed only when the grids are reset.
+    for (QTableView* v : {DBGridr, DBGrido})
+        for (const QWidget* c : v->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden())
+                return false;
+    // Exactly the one write of this change, and the flag it set: anything
+    // more and the lists are read whole.
+    bool& changedFlag = g == OrderGrid::Partial ? m_ctx.dm->PartialChanged : m_ctx.dm->OrderListChanged;
+    const bool flag = changedFlag;
+    changedFlag = false;
+    if (!listsInSync(g, 1)) {
+        changedFlag = flag;
+        return false;
+    }
+    std::optional<OrderLine> line;
+    if (!deleted) {
+        line = m_orders->line(g, rowid);
+        if (!line) { // gone or not priced: the full read shows why
+            changedFlag = flag;
+            return false;
+        }
+    }
+    // As a refresh, the lines being added are dropped.
+    for (OrderGrid each : {OrderGrid::Partial, OrderGrid::Order})
+        model(each)->dropPendingLine();
+    if (deleted)
+        model(g)->removeLine(rowid);
+    else
+        model(g)->updateLine(*line);
+    rememberGenerations();
+    if (lineMarks)
+        for (OrderGrid each : {OrderGrid::Partial, OrderGrid::Order})
+            model(each)->setMarkedLines(lineMarks(each));
+    applyButtons(m_orders->buttonStates(m_partialModel->lines(), m_orderModel->lines(), false));
+    return true;
+}
+
+void TFrmkigyujt::afterLineChanged(OrderGrid g, qint64 rowid, bool deleted) {
+    const CurrentLines current = currentLines();
+    if (!updateOneLine(g, rowid, deleted)) {
+        refreshView(false);
+        return;
+    }
+    restoreCurrentLines(current);
 }
 
 void TFrmkigyujt::applyButtons(const ButtonStates& b) {
@@ -232,14 +313,17 @@ void TFrmkigyujt::deleteClick(OrderGrid g) {
     if (m->hasPendingLine() && cur.row() == m->pendingRow()) {
         m->dropPendingLine();
     } else {
-        m_orders->deleteLine(g, m->rowidAt(cur.row()));
-        refreshView(false);
+        const qint64 rowid = m->rowidAt(cur.row());
+        if (m_orders->deleteLine(g, rowid))
+            afterLineChanged(g, rowid, true);
+        else
+            refreshView(false);
     }
     v->setFocus();
 }
 
 void TFrmkigyujt::afterLineStored(OrderGrid g, qint64 rowid, bool inserted) {
-    refreshView(false);
+    afterLineChanged(g, rowid, false);
     OrderGridModel* m = model(g);
     // A new line of the partial summary leaves the grid on its last row.
     moveTo(g, g == OrderGrid::Partial && inserted ? m->rowCount() - 1 : m->rowOf(rowid));
@@ -315,7 +399,9 @@ bool TFrmkigyujt::eventFilter(QObject* watched, QEvent* e) {
                 break;
             }
         } else if (e->type() == QEvent::KeyRelease && !BtnZusammen->isEnabled()) {
-            applyButtons(m_orders->refresh(false).buttons);
+            // Unchanged lists need not be read again for their buttons.
+            applyButtons(listsInSync() ? m_orders->buttonStates(m_partialModel->lines(), m_orderModel->lines(), false)
+                                       : m_orders->refresh(false).buttons);
         }
     }
     if ((watched == DBGridr || watched == DBGrido) && e->type() == QEvent::FocusOut)
