@@ -127,21 +127,34 @@ Row OrderLine::row() const {
 }
 
 PricedLines OrderCollection::lines(OrderGrid g) {
+    return lines(g, {});
+}
+
+QHash<QString, QString> OrderCollection::pricedJoins() {
+    return {{QStringLiteral("l.BSNR>arlista.BSNR"), QStringLiteral("a")},
+            {QStringLiteral("a.Grupp>rabat.PG"), QStringLiteral("r")}};
+}
+
+PricedLines OrderCollection::lines(OrderGrid g, const LineColumns& more) {
     PricedLines out;
     const bool orderList = g == OrderGrid::Order;
     const QString ds = datasetOf(g);
     // One pass over the list joined with the catalogue and the discount
     // groups: the same inputs the line calculation looks up row by row.
-    const QString sql =
-        QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
-                       "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\" "
-                       "FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
-                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
-            .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), quoteIdent(tableOf(g)));
+    QString sql = QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", "
+                                 "a.\"Grupp\", a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\"")
+                      .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"));
+    constexpr int firstMore = 14;
+    for (const QString& c : more.columns)
+        sql += ',' + c;
+    sql += QStringLiteral(" FROM %1 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
+                          "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" %2 ORDER BY l.\"BSNR\", l.rowid")
+               .arg(quoteIdent(tableOf(g)), more.joins);
     QList<OrderLine> failed;
     try {
         const PriceSettings ps = m_dm.priceSettings();
         SQLite::Statement q(m_dm.store().db(), sql.toStdString());
+        out.lines.reserve(m_dm.store().count(tableOf(g)));
         auto optInt = [&](int c) {
             return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
         };
@@ -178,6 +191,8 @@ PricedLines OrderCollection::lines(OrderGrid g) {
             line.price = *p;
             out.totals.ar += p->ar;
             out.totals.ar2 += p->ar2;
+            if (more.onLine)
+                more.onLine(line, q, firstMore);
             out.lines.append(std::move(line));
         }
     } catch (const std::exception& e) {

@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+namespace SQLite {
+class Statement;
+}
+
 namespace hv {
 
 class TDM;
@@ -124,6 +128,17 @@ public:
     // Lines with prices; lines whose price cannot be calculated are removed
     // with the message (once each).
     PricedLines lines(OrderGrid g);
+    // More columns of the list's rows (alias `l`), read in the same statement:
+    // `onLine` gets each priced line with the statement positioned on it, the
+    // columns starting at `first`.
+    struct LineColumns {
+        QStringList columns;
+        QString joins; // LEFT JOIN clauses the columns read from
+        std::function<void(const OrderLine& line, SQLite::Statement& q, int first)> onLine;
+    };
+    PricedLines lines(OrderGrid g, const LineColumns& more);
+    // The joins of that statement (TDM::lookupSelect): the catalogue "a", the discount groups "r".
+    static QHash<QString, QString> pricedJoins();
     // Lines, buttons and totals; `withFocus` asks for the focus suggestion.
     OrderView refresh(bool withFocus = false);
     // Status bar texts of a list's totals (empty while prices are not shown).
