@@ -64,9 +64,14 @@ QString listName(OrderGrid g) {
 int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false) {
     const DatasetDef* ds = findDataset(OrderCollection::datasetOf(g));
     const OrderSettings s = oc.settings();
-    // Text goes straight into one buffer: a long order is listed without a string per cell.
+    // Text goes straight into a buffer written out in pieces: a long order is
+    // listed without a string per cell.
     QByteArray out;
-    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s);
+    auto write = [](QByteArray& piece) {
+        std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
+        piece.resize(0);
+    };
+    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s, write);
     // --stock: the lines whose article the stock cannot cover, before anything is booked.
     const QHash<QString, StockShortage> shortages =
         withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
@@ -99,7 +104,7 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
         out.append(tail.join('\n').toUtf8());
         if (!out.endsWith('\n'))
             out.append('\n');
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        write(out);
         return Ok;
     }
 

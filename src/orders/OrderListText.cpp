@@ -75,7 +75,10 @@ OrderListColumns OrderListColumns::of(OrderGrid g) {
     return c;
 }
 
-PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s) {
+PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
+                                 const std::function<void(QByteArray&)>& flush) {
+    constexpr qsizetype piece = 64 * 1024;
+    bool flushed = false;
     TDM& dm = oc.dm();
     const DatasetDef& ds = *findDataset(OrderCollection::datasetOf(g));
     const OrderListColumns cols = OrderListColumns::of(g);
@@ -84,7 +87,10 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
     const NumberMask converted(s.convertedMask);
     const NumberMask weight(QStringLiteral("0.000"));
     const bool keszet = g == OrderGrid::Order;
-    out.reserve(out.size() + qsizetype(dm.store().count(OrderCollection::tableOf(g))) * 160);
+    if (flush)
+        out.reserve(piece + 4096);
+    else
+        out.reserve(out.size() + qsizetype(dm.store().count(OrderCollection::tableOf(g))) * 160);
     auto appendStored = [&](const OrderLine& line) {
         out.append('\n');
         appendUtf8(out, line.bsnr);
@@ -107,6 +113,10 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
         out.append('\t');
         if (p.gew)
             weight.appendUtf8(out, *p.gew, s.decimal);
+        if (flush && out.size() > piece) {
+            flush(out);
+            flushed = true;
+        }
     };
     // The lookups come with the priced lines, in the same statement.
     if (const auto sel = dm.lookupSelect(ds, cols.lookups, OrderCollection::pricedJoins())) {
@@ -122,9 +132,9 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
             appendPrices(line.price);
         };
         PricedLines lines = oc.lines(g, more);
-        // A failed read lists nothing (after its message), as a read of the lines alone would.
+        // A failed read lists nothing more (after its message).
         if (lines.isEmpty())
-            out.truncate(head);
+            out.truncate(flushed ? 0 : head);
         return lines;
     }
     // Row by row through the data module where a lookup ends in a calculated field.

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 
 namespace hv {
 
@@ -22,6 +23,9 @@ struct OrderListColumns {
 // Reads the priced lines (OrderCollection::lines) and appends the header line
 // and one line per priced line, in UTF-8, without a line break after the
 // last one. The lookups are read in the same statement as the prices.
-PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s);
+// `flush`, where given, is handed `out` whenever it holds more than 64 KiB and
+// empties it: a long list is written out in pieces.
+PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
+                                 const std::function<void(QByteArray&)>& flush = {});
 
 } // namespace hv
