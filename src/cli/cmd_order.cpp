@@ -5,10 +5,12 @@
 #include "data/TableIO.h"
 #include "orders/FloppyTransfer.h"
 #include "orders/OrderCollection.h"
+#include "orders/OrderListText.h"
 #include "orders/StockCheck.h"
 #include "platform/NumberFormat.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 namespace hv::cli {
 
@@ -61,58 +63,21 @@ QString listName(OrderGrid g) {
 // message, as the window does.
 int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false) {
     const DatasetDef* ds = findDataset(OrderCollection::datasetOf(g));
-    const PricedLines lines = oc.lines(g);
+    const OrderSettings s = oc.settings();
+    // Text goes straight into a buffer written out in pieces: a long order is
+    // listed without a string per cell.
+    QByteArray out;
+    auto write = [](QByteArray& piece) {
+        std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
+        piece.resize(0);
+    };
+    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s, write);
     // --stock: the lines whose article the stock cannot cover, before anything is booked.
     const QHash<QString, StockShortage> shortages =
         withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
     const auto [euro, local] = oc.totalsTexts(lines.totals);
-    const OrderSettings s = oc.settings();
-    QStringList stored{"BSNR", "Darab"};
-    if (g == OrderGrid::Order)
-        stored << "Keszet";
-    QStringList lookups;
-    for (const LookupDef& l : ds->lookups)
-        lookups << l.name;
+    const OrderListColumns cols = OrderListColumns::of(g);
 
-    QJsonArray arr;
-    QStringList text{(stored + lookups + QStringList{"ar", "ar2", "ear", "ear2", "gew"}).join('\t')};
-    // The lookups of every line in one statement; the data module's row by row
-    // reading only where a lookup ends in a calculated field.
-    const auto columns = oc.dm().lookupColumns(*ds, lookups);
-    if (!columns)
-        oc.dm().preloadLookups(ds->name);
-    for (const OrderLine& line : lines.lines) {
-        const Row r = line.row();
-        const LinePrice& p = line.price;
-        const int at = columns ? columns->rowOf.value(line.rowid, -1) : -1;
-        QJsonObject o;
-        QStringList cells;
-        for (const QString& f : stored) {
-            if (ctx.json)
-                o.insert(f, jsonValue(r.value(f)));
-            cells << valueText(r.value(f));
-        }
-        for (int i = 0; i < lookups.size(); ++i) {
-            const QString& f = lookups[i];
-            const QVariant v = at >= 0 ? columns->at(at, i) : oc.dm().value(*ds, r, f);
-            if (ctx.json)
-                o.insert(f, jsonValue(v));
-            cells << valueText(v);
-        }
-        if (ctx.json) {
-            o.insert("ar", p.ar);
-            o.insert("ar2", p.ar2);
-            o.insert("ear", p.ear);
-            o.insert("ear2", p.ear2);
-            o.insert("gew", p.gew ? QJsonValue(*p.gew) : QJsonValue());
-            arr.append(o);
-            continue;
-        }
-        cells << formatNumber(p.ar, "0.00", s.decimal) << formatNumber(p.ar2, s.convertedMask, s.decimal)
-              << formatNumber(p.ear, "0.00", s.decimal) << formatNumber(p.ear2, s.convertedMask, s.decimal)
-              << (p.gew ? formatNumber(*p.gew, "0.000", s.decimal) : QString());
-        text << cells.join('\t');
-    }
     QJsonArray shortJson;
     QStringList shortText;
     for (const OrderLine& line : lines.lines) {
@@ -127,26 +92,55 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
                          .arg(it->available)
                          .arg(it->missing());
     }
-    if (ctx.json) {
-        QJsonObject doc{{"ok", true},
-                        {"list", g == OrderGrid::Partial ? "partial" : "order"},
-                        {"lines", arr},
-                        {"sumAr", lines.totals.ar},
-                        {"sumAr2", lines.totals.ar2},
-                        {"totals", QJsonArray{euro, local}}};
-        if (withStock)
-            doc.insert("short", shortJson);
-        ctx.printJson(doc);
-    } else {
-        text << QString() << QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.size());
+    if (!ctx.json) {
+        QStringList tail{QString(), QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.size())};
         if (!euro.isEmpty())
-            text << euro << local;
+            tail << euro << local;
         if (withStock)
-            text << QString()
+            tail << QString()
                  << (shortText.isEmpty() ? QStringLiteral("Der Lagerbestand deckt alle Zeilen.")
                                          : QStringLiteral("Nicht genug auf Lager:\n") + shortText.join('\n'));
-        ctx.print(text.join('\n'));
+        out.append('\n');
+        out.append(tail.join('\n').toUtf8());
+        if (!out.endsWith('\n'))
+            out.append('\n');
+        write(out);
+        return Ok;
     }
+
+    QJsonArray arr;
+    // The lookups of every line in one statement; the data module's row by row
+    // reading only where a lookup ends in a calculated field.
+    const auto columns = oc.dm().lookupColumns(*ds, cols.lookups);
+    if (!columns)
+        oc.dm().preloadLookups(ds->name);
+    for (const OrderLine& line : lines.lines) {
+        const Row r = line.row();
+        const LinePrice& p = line.price;
+        const int at = columns ? columns->rowOf.value(line.rowid, -1) : -1;
+        QJsonObject o;
+        for (const QString& f : cols.stored)
+            o.insert(f, jsonValue(r.value(f)));
+        for (int i = 0; i < cols.lookups.size(); ++i) {
+            const QString& f = cols.lookups[i];
+            o.insert(f, jsonValue(at >= 0 ? columns->at(at, i) : oc.dm().value(*ds, r, f)));
+        }
+        o.insert("ar", p.ar);
+        o.insert("ar2", p.ar2);
+        o.insert("ear", p.ear);
+        o.insert("ear2", p.ear2);
+        o.insert("gew", p.gew ? QJsonValue(*p.gew) : QJsonValue());
+        arr.append(o);
+    }
+    QJsonObject doc{{"ok", true},
+                    {"list", g == OrderGrid::Partial ? "partial" : "order"},
+                    {"lines", arr},
+                    {"sumAr", lines.totals.ar},
+                    {"sumAr2", lines.totals.ar2},
+                    {"totals", QJsonArray{euro, local}}};
+    if (withStock)
+        doc.insert("short", shortJson);
+    ctx.printJson(doc);
     return Ok;
 }
 

@@ -401,6 +401,22 @@ QVariant storedValue(const SQLite::Column& c, FieldType t) {
     return readValue(c, t);
 }
 
+// The same, straight from the engine's statement.
+QVariant storedValue(sqlite3_stmt* q, int c, FieldType t) {
+    if (sqlite3_column_type(q, c) == SQLITE_NULL)
+        return {};
+    const auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
+    };
+    switch (t) {
+    case FieldType::String: return text();
+    case FieldType::Date: return QDate::fromString(text(), Qt::ISODate);
+    case FieldType::Float: return sqlite3_column_double(q, c);
+    case FieldType::Boolean: return sqlite3_column_int(q, c) != 0;
+    default: return sqlite3_column_int(q, c);
+    }
+}
+
 // ---- errors ------------------------------------------------------------------
 
 void rethrowAsStoreError(const std::exception& e, const QString& table) {

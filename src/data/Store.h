@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+struct sqlite3_stmt;
+
 namespace SQLite {
 class Column;
 class Database;
@@ -155,6 +157,7 @@ QString quoteIdent(const QString& name);
 
 // A value read from a result column as `Store::select` reads a field of the type.
 QVariant storedValue(const SQLite::Column& c, FieldType t);
+QVariant storedValue(sqlite3_stmt* q, int column, FieldType t);
 QString schemaSql(); // CREATE statements of the current schema, for documentation and tests
 
 } // namespace hv

@@ -154,10 +154,46 @@ void TDM::preloadLookups(const QString& dataset) {
     }
 }
 
+// A key with a unique index in the data set's own database finds at most one
+// row: such a lookup can be a plain join. Asked of the database itself, so a
+// data set made without the index keeps the first-row reading.
+static bool uniqueInDatabase(SQLite::Database& db, const QString& table, const QString& column) {
+    try {
+        SQLite::Statement list(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(table)).toStdString());
+        while (list.executeStep()) {
+            if (list.getColumn(2).getInt() != 1 || list.getColumn(4).getInt() != 0)
+                continue; // not unique, or partial
+            SQLite::Statement info(db, QStringLiteral("PRAGMA index_info(%1)")
+                                           .arg(quoteIdent(QString::fromUtf8(list.getColumn(1).getText())))
+                                           .toStdString());
+            int columns = 0;
+            bool matches = false;
+            while (info.executeStep()) {
+                ++columns;
+                matches = QString::fromUtf8(info.getColumn(2).getText()).compare(column, Qt::CaseInsensitive) == 0;
+            }
+            if (columns == 1 && matches)
+                return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+// Both sides of a join compare without conversion: the same storage class.
+static bool sameAffinity(const FieldDef* a, const FieldDef* b) {
+    auto cls = [](FieldType t) {
+        return t == FieldType::String || t == FieldType::Date ? 0 : t == FieldType::Float ? 1 : 2;
+    };
+    return a && b && cls(a->type) == cls(b->type);
+}
+
 // The SQL of one lookup read from the row alias `from`: the first target row
-// in the table's natural order, as `cachedRow` finds it.
+// in the table's natural order, as `cachedRow` finds it. Where the target key
+// is unique (and `joins` is given) that row comes from one LEFT JOIN per
+// path, shared by every lookup along it; otherwise from a correlated subquery.
 bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
-                    const FieldDef*& result) const {
+                    const FieldDef*& result, LookupJoins* joins) const {
     const TableDef* st = ds.tableDef();
     const DatasetDef* target = findDataset(l.targetDataset);
     const TableDef* tt = target ? target->tableDef() : nullptr;
@@ -167,7 +203,27 @@ bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& fro
     const QString targetKey = tt->canonicalField(l.targetKey);
     if (key.isEmpty() || targetKey.isEmpty())
         return false;
-    const QString alias = QStringLiteral("k%1").arg(depth);
+    QString alias;
+    if (joins && sameAffinity(st->field(key), tt->field(targetKey))) {
+        auto unique = joins->unique.find(tt->sqlName + '.' + targetKey);
+        if (unique == joins->unique.end())
+            unique = joins->unique.insert(tt->sqlName + '.' + targetKey,
+                                          uniqueInDatabase(m_store->db(), tt->sqlName, targetKey));
+        if (*unique) {
+            const QString path = QStringLiteral("%1.%2>%3.%4").arg(from, key, tt->sqlName, targetKey);
+            alias = joins->aliases.value(path);
+            if (alias.isEmpty()) {
+                alias = QStringLiteral("j%1").arg(joins->clauses.size());
+                joins->aliases.insert(path, alias);
+                joins->clauses << QStringLiteral("LEFT JOIN %1 %2 ON %2.%3 = %4.%5")
+                                      .arg(quoteIdent(tt->sqlName), alias, quoteIdent(targetKey), from,
+                                           quoteIdent(key));
+            }
+        }
+    }
+    const bool joined = !alias.isEmpty();
+    if (!joined)
+        alias = QStringLiteral("k%1").arg(depth);
     const QString rf = resultFieldFor(l);
     const QString f = tt->canonicalField(rf);
     QString inner;
@@ -175,10 +231,15 @@ bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& fro
         inner = alias + '.' + quoteIdent(f);
         result = tt->field(f);
     } else if (const LookupDef* next = target->lookup(rf)) {
-        if (!lookupSql(*target, *next, alias, depth + 1, inner, result))
+        // Inside a subquery the next step is a subquery as well.
+        if (!lookupSql(*target, *next, alias, depth + 1, inner, result, joined ? joins : nullptr))
             return false;
     } else {
         return false;
+    }
+    if (joined) {
+        expr = inner;
+        return true;
     }
     QStringList order;
     for (const QString& o : tt->orderBy)
@@ -190,31 +251,44 @@ bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& fro
     return true;
 }
 
-std::optional<TDM::LookupColumns> TDM::lookupColumns(const DatasetDef& ds, const QStringList& names) {
+std::optional<TDM::LookupSelect> TDM::lookupSelect(const DatasetDef& ds, const QStringList& names,
+                                                   const QHash<QString, QString>& joined) const {
     const TableDef* t = ds.tableDef();
     if (!t)
         return std::nullopt;
-    QStringList exprs{QStringLiteral("l.rowid")};
-    QList<const FieldDef*> types;
+    LookupSelect out;
+    LookupJoins joins;
+    joins.aliases = joined;
     for (const QString& n : names) {
         const LookupDef* l = ds.lookup(n);
         QString e;
         const FieldDef* f = nullptr;
-        if (!l || !lookupSql(ds, *l, QStringLiteral("l"), 0, e, f) || !f)
+        if (!l || !lookupSql(ds, *l, QStringLiteral("l"), 0, e, f, &joins) || !f)
             return std::nullopt;
-        exprs << e;
-        types << f;
+        out.columns << e;
+        out.types << f;
     }
+    out.joins = joins.clauses.join(' ');
+    return out;
+}
+
+std::optional<TDM::LookupColumns> TDM::lookupColumns(const DatasetDef& ds, const QStringList& names) {
+    const auto sel = lookupSelect(ds, names);
+    if (!sel)
+        return std::nullopt;
     LookupColumns out;
     out.width = int(names.size());
     try {
-        SQLite::Statement q(m_store->db(), QStringLiteral("SELECT %1 FROM %2 l")
-                                               .arg(exprs.join(','), quoteIdent(t->sqlName))
-                                               .toStdString());
+        QStringList exprs{QStringLiteral("l.rowid")};
+        exprs += sel->columns;
+        SQLite::Statement q(m_store->db(),
+                            QStringLiteral("SELECT %1 FROM %2 l %3")
+                                .arg(exprs.join(','), quoteIdent(ds.tableDef()->sqlName), sel->joins)
+                                .toStdString());
         while (q.executeStep()) {
             out.rowOf.insert(q.getColumn(0).getInt64(), int(out.rowOf.size()));
             for (int i = 0; i < out.width; ++i)
-                out.values.append(storedValue(q.getColumn(i + 1), types[i]->type));
+                out.values.append(storedValue(q.getColumn(i + 1), sel->types[i]->type));
         }
     } catch (const std::exception& e) {
         m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);

@@ -71,6 +71,19 @@ public:
         const QVariant& at(int row, int column) const { return values[row * width + column]; }
     };
     std::optional<LookupColumns> lookupColumns(const DatasetDef& ds, const QStringList& names);
+    // The statement parts that read the named lookups of the rows of a
+    // dataset's table: `SELECT <columns> FROM <table> l <joins>` gives one row
+    // per table row. Empty when one of them ends in a calculated field.
+    struct LookupSelect {
+        QStringList columns;          // one expression per name
+        QList<const FieldDef*> types; // stored type of each column
+        QString joins;                // LEFT JOIN clauses the columns read from
+    };
+    // `joined` names joins the caller's statement has already, as
+    // "from.key>table.targetKey" -> alias ("l.BSNR>arlista.BSNR" -> "a"):
+    // lookups along a unique key read from them.
+    std::optional<LookupSelect> lookupSelect(const DatasetDef& ds, const QStringList& names,
+                                             const QHash<QString, QString>& joined = {}) const;
 
     // Value of a stored, lookup or calculated field of a dataset row.
     QVariant value(const DatasetDef& ds, const Row& row, const QString& field);
@@ -110,8 +123,13 @@ private:
         quint64 gen = ~0ull;
         QHash<QString, std::optional<Row>> rows;
     };
+    struct LookupJoins {
+        QHash<QString, QString> aliases; // "from.key>table.targetKey" -> join alias
+        QStringList clauses;
+        QHash<QString, bool> unique;     // "table.column" -> has a unique index
+    };
     bool lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
-                   const FieldDef*& result) const;
+                   const FieldDef*& result, LookupJoins* joins) const;
     std::optional<Row> cachedRow(const QString& table, const QString& keyField, const QVariant& key);
 
     ProgramFolders m_folders;

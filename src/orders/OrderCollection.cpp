@@ -138,17 +138,22 @@ ListTotals totalsOf(const QList<OrderLine>& lines) {
     return t;
 }
 
-bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed) {
+bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
+                                const LineColumns* more) {
     const bool orderList = g == OrderGrid::Order;
     // One pass over the list joined with the catalogue and the discount
     // groups: the same inputs the line calculation looks up row by row.
-    const QString sql =
-        QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
-                       "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\" "
-                       "FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
-                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" %3ORDER BY l.\"BSNR\", l.rowid")
-            .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), quoteIdent(tableOf(g)),
-                 onlyRowid ? QStringLiteral("WHERE l.rowid = ? ") : QString());
+    QString sql = QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", "
+                                 "a.\"Grupp\", a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\"")
+                      .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"));
+    constexpr int firstMore = 14;
+    if (more)
+        for (const QString& c : more->columns)
+            sql += ',' + c;
+    sql += QStringLiteral(" FROM %1 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
+                          "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" %2 %3ORDER BY l.\"BSNR\", l.rowid")
+               .arg(quoteIdent(tableOf(g)), more ? more->joins : QString(),
+                    onlyRowid ? QStringLiteral("WHERE l.rowid = ? ") : QString());
     try {
         const PriceSettings ps = m_dm.priceSettings();
         if (!onlyRowid)
@@ -201,6 +206,8 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
                 continue;
             }
             line.price = *p;
+            if (more && more->onLine)
+                more->onLine(line, st, firstMore);
             out.append(std::move(line));
         }
     } catch (const std::exception& e) {
@@ -211,9 +218,18 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
 }
 
 PricedLines OrderCollection::lines(OrderGrid g) {
+    return lines(g, LineColumns{});
+}
+
+QHash<QString, QString> OrderCollection::pricedJoins() {
+    return {{QStringLiteral("l.BSNR>arlista.BSNR"), QStringLiteral("a")},
+            {QStringLiteral("a.Grupp>rabat.PG"), QStringLiteral("r")}};
+}
+
+PricedLines OrderCollection::lines(OrderGrid g, const LineColumns& more) {
     PricedLines out;
     QList<OrderLine> failed;
-    if (!readLines(g, 0, out.lines, failed))
+    if (!readLines(g, 0, out.lines, failed, &more))
         return {};
     // A line the catalogue cannot price is removed by the calculation, with its message.
     for (const OrderLine& f : failed)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+struct sqlite3_stmt;
+
 namespace hv {
 
 class TDM;
@@ -135,6 +137,17 @@ public:
     // One line with its price; empty when it is gone or cannot be priced
     // (without the message: a full read shows it).
     std::optional<OrderLine> line(OrderGrid g, qint64 rowid);
+    // More columns of the list's rows (alias `l`), read in the same statement:
+    // `onLine` gets each priced line with the statement positioned on it, the
+    // columns starting at `first`.
+    struct LineColumns {
+        QStringList columns;
+        QString joins; // LEFT JOIN clauses the columns read from
+        std::function<void(const OrderLine& line, sqlite3_stmt* q, int first)> onLine;
+    };
+    PricedLines lines(OrderGrid g, const LineColumns& more);
+    // The joins of that statement (TDM::lookupSelect): the catalogue "a", the discount groups "r".
+    static QHash<QString, QString> pricedJoins();
     // Lines, buttons and totals; `withFocus` asks for the focus suggestion.
     OrderView refresh(bool withFocus = false);
     // Buttons and status bar texts for lists already read.
@@ -205,7 +218,8 @@ private:
     bool runInTransaction(const std::function<void()>& work);
     // Priced lines in key order (of one row when `onlyRowid` is set), and
     // those that cannot be priced; false after the message when the list cannot be read.
-    bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed);
+    bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
+                   const LineColumns* more = nullptr);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);
     // Inside the caller's transaction: a refusal throws, so the whole operation rolls back.

@@ -1,70 +1,119 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace hv {
 
-QString formatNumber(double value, const QString& mask, QChar decimalSeparator) {
-    if (!std::isfinite(value))
-        return {};
-    const int dot = mask.indexOf('.');
-    const QString intPart = dot < 0 ? mask : mask.left(dot);
-    const QString fracPart = dot < 0 ? QString() : mask.mid(dot + 1);
-    int minInt = 0;
-    bool grouping = false;
+NumberMask::NumberMask(const QString& mask) {
+    const int dot = int(mask.indexOf('.'));
+    const QStringView intPart = dot < 0 ? QStringView(mask) : QStringView(mask).left(dot);
+    const QStringView fracPart = dot < 0 ? QStringView() : QStringView(mask).mid(dot + 1);
     bool seenDigit = false;
     for (QChar c : intPart) {
         if (c == '0') {
-            ++minInt;
+            ++m_minInt;
             seenDigit = true;
         } else if (c == '#') {
             seenDigit = true;
         } else if ((c == ' ' || c == ',') && seenDigit) {
-            grouping = true;
+            m_grouping = true;
         }
     }
-    int minFrac = 0, maxFrac = 0;
     for (QChar c : fracPart) {
         if (c == '0') {
-            ++maxFrac;
-            minFrac = maxFrac;
+            ++m_maxFrac;
+            m_minFrac = m_maxFrac;
         } else if (c == '#') {
-            ++maxFrac;
+            ++m_maxFrac;
         }
     }
+    m_scale = std::pow(10.0, m_maxFrac);
+}
+
+// The text in ASCII with '.' where the decimal separator goes; its length, and
+// in `dotAt` the separator's place (-1 without decimals).
+void NumberMask::render(Text& out, double value, int& dotAt) const {
+    dotAt = -1;
+    out.clear();
+    if (!std::isfinite(value))
+        return;
     // Round half away from zero at maxFrac decimals; printf alone would round
     // binary halves (2.675 -> 2.67), so nudge by the representation error first.
-    const double scale = std::pow(10.0, maxFrac);
-    double scaled = std::fabs(value) * scale;
+    double scaled = std::fabs(value) * m_scale;
     scaled = std::floor(scaled + 0.5 + scaled * 1e-15);
     const bool negative = value < 0 && scaled != 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", scaled);
-    QString digits = QString::fromLatin1(buf);
-    if (digits.size() <= maxFrac)
-        digits = QString(maxFrac - digits.size() + 1, '0') + digits;
-    QString intDigits = digits.left(digits.size() - maxFrac);
-    QString frac = digits.right(maxFrac);
-    while (frac.size() > minFrac && frac.endsWith('0'))
-        frac.chop(1);
-    qsizetype zeros = 0;
-    while (zeros < intDigits.size() && intDigits[zeros] == u'0')
-        ++zeros;
-    intDigits.remove(0, zeros);
-    if (intDigits.size() < minInt)
-        intDigits = QString(minInt - intDigits.size(), '0') + intDigits;
-    if (grouping) {
-        for (int i = int(intDigits.size()) - 3; i > 0; i -= 3)
-            intDigits.insert(i, ' ');
+    char digits[400]; // "%.0f" of the largest double
+    int n;
+    if (scaled < 1e18) {
+        n = int(std::to_chars(digits, digits + sizeof digits, std::uint64_t(scaled)).ptr - digits);
+    } else {
+        n = std::snprintf(digits, sizeof digits, "%.0f", scaled);
+        n = qBound(0, n, int(sizeof digits) - 1);
     }
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += intDigits;
-    if (!frac.isEmpty())
-        out += decimalSeparator + frac;
+    // Integer digits without leading zeros, at least minInt of them.
+    const int intEnd = n - m_maxFrac; // may be <= 0: the value is below 1
+    int first = 0;
+    while (first < intEnd && digits[first] == '0')
+        ++first;
+    const int intCount = std::max(intEnd - first, 0);
+    const int pad = std::max(m_minInt - intCount, 0);
+    int fracCount = m_maxFrac;
+    auto fracDigit = [&](int i) { // i-th decimal, zeros where the value is shorter
+        const int at = intEnd + i;
+        return at < 0 ? '0' : digits[at];
+    };
+    while (fracCount > m_minFrac && fracDigit(fracCount - 1) == '0')
+        --fracCount;
+    const int total = pad + intCount;
+    out.reserve(2 + total + total / 3 + fracCount);
+    if (negative)
+        out.append('-');
+    for (int i = 0; i < total; ++i) {
+        if (m_grouping && i > 0 && (total - i) % 3 == 0)
+            out.append(' ');
+        out.append(i < pad ? '0' : digits[first + i - pad]);
+    }
+    if (fracCount > 0) {
+        dotAt = int(out.size());
+        out.append('.');
+        for (int i = 0; i < fracCount; ++i)
+            out.append(fracDigit(i));
+    }
+}
+
+QString NumberMask::format(double value, QChar decimalSeparator) const {
+    Text buf;
+    int dotAt;
+    render(buf, value, dotAt);
+    QString out = QString::fromLatin1(buf.data(), buf.size());
+    if (dotAt >= 0)
+        out[dotAt] = decimalSeparator;
     return out;
+}
+
+void NumberMask::appendUtf8(QByteArray& out, double value, QChar decimalSeparator) const {
+    Text buf;
+    int dotAt;
+    render(buf, value, dotAt);
+    if (dotAt < 0 || decimalSeparator.unicode() < 0x80) {
+        if (dotAt >= 0)
+            buf[dotAt] = char(decimalSeparator.unicode());
+        out.append(buf.data(), buf.size());
+        return;
+    }
+    out.append(buf.data(), dotAt);
+    out.append(QString(decimalSeparator).toUtf8());
+    out.append(buf.data() + dotAt + 1, buf.size() - dotAt - 1);
+}
+
+QString formatNumber(double value, const QString& mask, QChar decimalSeparator) {
+    return NumberMask(mask).format(value, decimalSeparator);
 }
 
 QString plainNumber(double value) {
