@@ -193,6 +193,15 @@ TEST_F(OrderWindowLines, EachChangeShowsWhatAFreshWindowShows) {
              t.order({{"C", 9}});
              t.setCell(O, 0, "Darab", "8");
          }},
+        {"shown again unchanged", [&](auto& t) { t.w->refreshView(); }},
+        {"descriptions changed in the catalogue", [&](auto& t) {
+             Row a;
+             a.rowid = t.store().findFirst("arlista", "BSNR", "B")->rowid;
+             for (const char* f : {"BEZEICHN", "Nemet", "Szerb"})
+                 a.set(f, "Neu");
+             t.store().update("arlista", a);
+             t.setCell(O, t.rowOf(O, "B"), "Darab", "13");
+         }},
         {"order list emptied line by line", [&](auto& t) {
              while (t.w->model(O)->rowCount() > 0)
                  t.deleteLine(O, 0);
