@@ -112,10 +112,35 @@ void OrderGridModel::setDescriptionField(const QString& field) {
 }
 
 void OrderGridModel::setLines(const PricedLines& lines) {
+    // The lookups follow from the article alone: while the tables they read
+    // are unchanged, lines of articles shown before keep what was read for them.
+    QHash<QString, QVariantList> known;
+    bool byArticle = lookupsCurrent();
+    const TableDef* t = m_ds->tableDef();
+    for (const QString& name : m_lookupNames) {
+        const LookupDef* l = m_ds->lookup(name);
+        byArticle = byArticle && l && t && t->canonicalField(l->keyField) == QLatin1String("BSNR");
+    }
+    if (byArticle)
+        for (int i = 0; i < m_lines.size(); ++i)
+            known.insert(m_lines.lines[i].bsnr, m_lookups[i]);
     beginResetModel();
     m_lines = lines;
     m_pending.reset();
-    readLookups();
+    QList<QVariantList> kept;
+    if (byArticle) {
+        kept.reserve(m_lines.size());
+        for (const OrderLine& line : m_lines.lines) {
+            const auto it = known.constFind(line.bsnr);
+            if (it == known.cend())
+                break;
+            kept.append(*it);
+        }
+    }
+    if (byArticle && kept.size() == m_lines.size())
+        m_lookups = std::move(kept);
+    else
+        readLookups();
     endResetModel();
 }
 
@@ -131,6 +156,7 @@ void OrderGridModel::bindLookups() {
     m_lookupAt.clear();
     m_lookups.clear();
     m_lookupGenerations.clear();
+    m_lookupLanguage = -1; // nothing read: not current until read
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column& c = m_columns[i];
         int at = -1;
@@ -150,9 +176,12 @@ void OrderGridModel::readLookups() {
     QStringList tables;
     for (const QString& name : m_lookupNames)
         lookupTables(*m_ds, name, tables);
+    TDM& dm = m_orders.dm();
+    for (const QString& t : tables)
+        m_lookupGenerations.append({t, dm.store().generation(t)});
+    m_lookupLanguage = dm.language();
     if (m_lookupNames.isEmpty() || m_lines.isEmpty())
         return;
-    TDM& dm = m_orders.dm();
     const auto read = dm.lookupColumns(*m_ds, m_lookupNames);
     if (!read)
         return; // shown through the data module line by line
@@ -169,9 +198,6 @@ void OrderGridModel::readLookups() {
             values.append(read->at(at, i));
         m_lookups.append(std::move(values));
     }
-    for (const QString& t : tables)
-        m_lookupGenerations.append({t, dm.store().generation(t)});
-    m_lookupLanguage = dm.language();
 }
 
 QVariantList OrderGridModel::lookupsOf(const OrderLine& line) const {

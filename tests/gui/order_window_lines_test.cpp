@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace hv;
@@ -192,6 +193,15 @@ TEST_F(OrderWindowLines, EachChangeShowsWhatAFreshWindowShows) {
              t.order({{"C", 9}});
              t.setCell(O, 0, "Darab", "8");
          }},
+        {"shown again unchanged", [&](auto& t) { t.w->refreshView(); }},
+        {"descriptions changed in the catalogue", [&](auto& t) {
+             Row a;
+             a.rowid = t.store().findFirst("arlista", "BSNR", "B")->rowid;
+             for (const char* f : {"BEZEICHN", "Nemet", "Szerb"})
+                 a.set(f, "Neu");
+             t.store().update("arlista", a);
+             t.setCell(O, t.rowOf(O, "B"), "Darab", "13");
+         }},
         {"order list emptied line by line", [&](auto& t) {
              while (t.w->model(O)->rowCount() > 0)
                  t.deleteLine(O, 0);
@@ -223,10 +233,12 @@ TEST_F(OrderWindowLines, EachChangeShowsWhatAFreshWindowShows) {
 // A single line read and priced alone comes out as in the whole list.
 TEST_F(OrderWindowLines, OneLineIsPricedAsInTheWholeList) {
     order({{"NOPRICE", 1}, {"E", 0}});
-    Row missing;
-    missing.set("BSNR", "MISSING");
-    missing.set("Darab", 2);
-    store().insert("osszesit", missing);
+    for (const char* bsnr : {"MISSING", "A1"}) { // without a stock figure
+        Row r;
+        r.set("BSNR", bsnr);
+        r.set("Darab", 2);
+        store().insert("osszesit", r);
+    }
     for (OrderGrid g : {OrderGrid::Partial, OrderGrid::Order}) {
         QList<qint64> rowids, unpriced;
         for (const Row& r : store().select(OrderCollection::tableOf(g))) {
@@ -239,6 +251,9 @@ TEST_F(OrderWindowLines, OneLineIsPricedAsInTheWholeList) {
         EXPECT_EQ(all.size() + unpriced.size(), rowids.size());
         if (g == OrderGrid::Order) {
             EXPECT_EQ(unpriced.size(), 2) << "without a price and without an article";
+            EXPECT_TRUE(std::any_of(all.lines.begin(), all.lines.end(), [](const OrderLine& l) {
+                return l.bsnr == "A1" && l.keszet.isNull() && l.keszet.isValid();
+            })) << "a blank stock figure stays blank";
         }
         for (const OrderLine& l : all.lines) {
             EXPECT_FALSE(unpriced.contains(l.rowid));
@@ -252,6 +267,14 @@ TEST_F(OrderWindowLines, OneLineIsPricedAsInTheWholeList) {
             EXPECT_EQ(one->price.ear, l.price.ear);
             EXPECT_EQ(one->price.ear2, l.price.ear2);
             EXPECT_EQ(one->price.gew, l.price.gew);
+            // ... and as the data module prices an article line by line.
+            const auto generic = dm->priceOf(l.bsnr, l.darab.toDouble(), false);
+            ASSERT_TRUE(generic) << l.bsnr.toStdString();
+            EXPECT_EQ(generic->ar, l.price.ar);
+            EXPECT_EQ(generic->ar2, l.price.ar2);
+            EXPECT_EQ(generic->ear, l.price.ear);
+            EXPECT_EQ(generic->ear2, l.price.ear2);
+            EXPECT_EQ(generic->gew, l.price.gew);
         }
     }
     EXPECT_FALSE(oc->line(OrderGrid::Order, 0));
