@@ -217,8 +217,29 @@ void Store::migrate() {
 // ---- values ------------------------------------------------------------------
 
 // Numbers in text come from files by the hundred thousand: parse them without
-// the locale machinery. The text, trimmed, goes into `buf` as ASCII with a
-// closing NUL; -1 when it is empty, too long or not ASCII.
+// the locale machinery, from ASCII text with a closing NUL.
+static bool parseNumberAscii(const char* buf, qsizetype n, double* out) {
+    // from_chars rounds exactly as strtod does and is much quicker; what it does
+    // not take whole (a leading '+', hex, a value out of range) strtod decides.
+    const auto r = std::from_chars(buf, buf + n, *out);
+    if (r.ec == std::errc() && r.ptr == buf + n)
+        return std::isfinite(*out);
+    // strtod follows LC_NUMERIC, which the program keeps at "C".
+    char* end = nullptr;
+    *out = std::strtod(buf, &end);
+    return end == buf + n && std::isfinite(*out);
+}
+
+static bool parseIntegerAscii(const char* buf, qsizetype n, qlonglong* out) {
+    const char* begin = buf + (buf[0] == '+' ? 1 : 0);
+    long long v = 0;
+    const auto r = std::from_chars(begin, buf + n, v);
+    *out = v;
+    return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+// The text, trimmed, goes into `buf` as ASCII with a closing NUL; -1 when it
+// is empty, too long or not ASCII.
 static qsizetype asciiNumberText(QStringView s, char* buf, qsizetype capacity) {
     s = s.trimmed();
     if (s.isEmpty() || s.size() >= capacity)
@@ -236,24 +257,13 @@ static qsizetype asciiNumberText(QStringView s, char* buf, qsizetype capacity) {
 static bool parseNumber(QStringView s, double* out) {
     char buf[72];
     const qsizetype n = asciiNumberText(s, buf, sizeof buf);
-    if (n < 0)
-        return false;
-    // strtod follows LC_NUMERIC, which the program keeps at "C".
-    char* end = nullptr;
-    *out = std::strtod(buf, &end);
-    return end == buf + n && std::isfinite(*out);
+    return n >= 0 && parseNumberAscii(buf, n, out);
 }
 
 static bool parseInteger(QStringView s, qlonglong* out) {
     char buf[32];
     const qsizetype n = asciiNumberText(s, buf, sizeof buf);
-    if (n < 0)
-        return false;
-    const char* begin = buf + (buf[0] == '+' ? 1 : 0);
-    long long v = 0;
-    const auto r = std::from_chars(begin, buf + n, v);
-    *out = v;
-    return r.ec == std::errc() && r.ptr == buf + n;
+    return n >= 0 && parseIntegerAscii(buf, n, out);
 }
 
 QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
@@ -641,33 +651,172 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
 
 Store::BulkInserter::~BulkInserter() { m_s.touch(m_table->sqlName); }
 
-qint64 Store::BulkInserter::insert(const QVariantList& values) {
+void Store::BulkInserter::begin() {
     if (!m_missingKey.isEmpty())
         throwBlankKey(*m_table, m_missingKey);
+    m_st->tryReset();
+    m_st->clearBindings();
+    if (m_texts.size() != size_t(m_fields.size()))
+        m_texts.resize(size_t(m_fields.size()));
+}
+
+// Texts are bound from the field's own buffer, which keeps its bytes (and its
+// memory, row after row) until the step.
+void Store::BulkInserter::bindText(int i, const char* data, qsizetype size) {
+    std::string& b = m_texts[size_t(i)];
+    if (b.data() != data)
+        b.assign(data, size_t(size));
+    m_st->bindNoCopy(i + 1, b);
+}
+
+void Store::BulkInserter::bindNormalised(int i, QVariant v) {
+    const FieldDef& f = *m_fields[i];
+    if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
+        v = f.defaultValue;
+    if (v.isNull() && m_key[i])
+        throwBlankKey(*m_table, f.name);
+    if (f.type == FieldType::String && !v.isNull()) {
+        std::string& b = m_texts[size_t(i)];
+        const QByteArray utf8 = v.toString().toUtf8();
+        b.assign(utf8.constData(), size_t(utf8.size()));
+        bindText(i, b.data(), qsizetype(b.size()));
+    } else {
+        bindValue(*m_st, i + 1, v, f.type);
+    }
+}
+
+qint64 Store::BulkInserter::step() {
+    m_st->exec();
+    return m_s.m_db->getLastInsertRowid();
+}
+
+qint64 Store::BulkInserter::insert(const QVariantList& values) {
     try {
-        SQLite::Statement& st = *m_st;
-        st.tryReset();
-        st.clearBindings();
-        // Texts are bound without a copy: their bytes live here until the step.
-        std::string texts[64];
-        int nText = 0;
+        begin();
+        for (int i = 0; i < m_fields.size(); ++i)
+            bindNormalised(i, normalise(*m_table, *m_fields[i], i < values.size() ? values[i] : QVariant()));
+        return step();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, m_table->sqlName);
+    }
+}
+
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The ASCII text of a number without its surrounding blanks, with a closing
+// NUL, in `buf`; -1 when that needs the general path (other characters, too long).
+qsizetype asciiNumberBytes(QByteArrayView b, char* buf, qsizetype capacity) {
+    qsizetype from = 0, to = b.size();
+    while (from < to && isAsciiSpace(b[from]))
+        ++from;
+    while (to > from && isAsciiSpace(b[to - 1]))
+        --to;
+    const qsizetype n = to - from;
+    if (n >= capacity)
+        return -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(b[from + i]) >= 0x80)
+            return -1;
+        buf[i] = b[from + i];
+    }
+    buf[n] = 0;
+    return n;
+}
+
+// Characters (UTF-16 code units, as QString counts them) of valid UTF-8, and
+// whether it is all ASCII.
+qsizetype utf16Length(QByteArrayView b, bool* ascii) {
+    qsizetype n = 0;
+    bool plain = true;
+    for (const char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            plain = false;
+            // Continuation bytes add nothing; a four-byte form is a surrogate pair.
+            n += (c & 0xC0) == 0x80 ? 0 : (c >= 0xF0 ? 2 : 1);
+        } else {
+            ++n;
+        }
+    }
+    *ascii = plain;
+    return n;
+}
+
+} // namespace
+
+// Plain values (ASCII numbers, texts that fit) are checked and bound straight
+// from the bytes; everything else, and every value the field refuses, takes
+// the general path, which gives the same value or the same error.
+qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
+    try {
+        begin();
         for (int i = 0; i < m_fields.size(); ++i) {
             const FieldDef& f = *m_fields[i];
-            QVariant v = normalise(*m_table, f, values.value(i));
-            if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
-                v = f.defaultValue;
-            if (v.isNull() && m_key[i])
-                throwBlankKey(*m_table, f.name);
-            if (f.type == FieldType::String && !v.isNull() && nText < 64) {
-                std::string& b = texts[nText++];
-                b = v.toString().toStdString();
-                st.bindNoCopy(i + 1, b);
-            } else {
-                bindValue(st, i + 1, v, f.type);
+            const QByteArrayView b = i < values.size() ? values[i] : QByteArrayView();
+            if (b.isEmpty()) {
+                bindNormalised(i, QVariant());
+                continue;
             }
+            switch (f.type) {
+            case FieldType::String: {
+                // A leading blank may make the whole text blank, in Unicode's sense.
+                if (isAsciiSpace(b[0]) || static_cast<unsigned char>(b[0]) >= 0x80)
+                    break;
+                bool ascii = false;
+                const qsizetype length = utf16Length(b, &ascii);
+                if ((f.size > 0 && length > f.size) || (f.upperCase && !ascii))
+                    break;
+                if (f.upperCase && std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+                    std::string& up = m_texts[size_t(i)];
+                    up.assign(b.data(), size_t(b.size()));
+                    for (char& c : up)
+                        if (c >= 'a' && c <= 'z')
+                            c = char(c - 'a' + 'A');
+                    bindText(i, up.data(), qsizetype(up.size()));
+                } else {
+                    bindText(i, b.data(), b.size());
+                }
+                continue;
+            }
+            case FieldType::Float: {
+                char buf[72];
+                const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
+                if (n == 0) {
+                    bindNormalised(i, QVariant());
+                    continue;
+                }
+                double d;
+                if (n < 0 || !parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
+                    break;
+                m_st->bind(i + 1, d);
+                continue;
+            }
+            case FieldType::Integer:
+            case FieldType::Smallint:
+            case FieldType::AutoInc: {
+                char buf[32];
+                const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
+                if (n == 0) {
+                    bindNormalised(i, QVariant());
+                    continue;
+                }
+                qlonglong v;
+                if (n < 0 || !parseIntegerAscii(buf, n, &v))
+                    break;
+                const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
+                const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
+                if (v < lo || v > hi || (f.maximum && double(v) > *f.maximum))
+                    break;
+                m_st->bind(i + 1, static_cast<int64_t>(v));
+                continue;
+            }
+            default: break;
+            }
+            bindNormalised(i, normalise(*m_table, f, QString::fromUtf8(b)));
         }
-        st.exec();
-        return m_s.m_db->getLastInsertRowid();
+        return step();
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, m_table->sqlName);
     }
