@@ -62,7 +62,8 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
         Store::Transaction tx(store);
         if (!append)
             store.emptyTable(t->sqlName);
-        const int existing = append && holdsExactlyOneRow(*t) ? store.count(t->sqlName) : 0;
+        const bool oneRow = holdsExactlyOneRow(*t);
+        const int existing = append && oneRow ? store.count(t->sqlName) : 0;
         Store::BulkInserter inserter(store, t->sqlName, fields);
         // The values go to the store as the file's bytes: no text is made of a plain one.
         QList<QByteArrayView> values;
@@ -73,7 +74,7 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
                 r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(values.size()).arg(fields.size());
                 return r;
             }
-            if (holdsExactlyOneRow(*t) && r.rows + existing >= 1) {
+            if (oneRow && r.rows + existing >= 1) {
                 r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile").arg(where(), t->sqlName);
                 return r;
             }

@@ -8,7 +8,8 @@ namespace hv {
 
 namespace {
 
-constexpr qsizetype kBlock = 1 << 20;
+// Small enough to stay in the processor's cache while it is parsed.
+constexpr qsizetype kBlock = 64 << 10;
 
 // Where bytes are not UTF-8: the offset of the first bad byte, or -1.
 qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
@@ -64,8 +65,12 @@ CsvReader::CsvReader(QIODevice& device, char sep) : m_dev(device), m_sep(sep) {
 bool CsvReader::readMore() {
     if (m_eof)
         return false;
+    // The unread rest moves to the front of the same memory: the buffer is
+    // allocated once and stays in the cache.
     if (m_pos > 0) {
-        m_buf.remove(0, m_pos);
+        const qsizetype rest = m_buf.size() - m_pos;
+        std::memmove(m_buf.data(), m_buf.constData() + m_pos, size_t(rest));
+        m_buf.resize(rest);
         m_pos = 0;
     }
     const qsizetype old = m_buf.size();
@@ -105,7 +110,7 @@ bool CsvReader::appendField(const char* begin, const char* end, bool unescape, i
         begin = m_scratch.constData() + at;
         end = begin + span.size;
     }
-    m_spans.append(span);
+    m_spans.push_back(span);
     if (!(seen & kHigh))
         return true;
     const auto* u = reinterpret_cast<const unsigned char*>(begin);
@@ -199,7 +204,7 @@ CsvReader::Step CsvReader::parse() {
     m_pos = i;
     m_line = line;
     m_recordLine = recordLine;
-    return m_spans.size() == 1 && m_spans.first().size == 0 ? Step::Blank : Step::Record;
+    return m_spans.size() == 1 && m_spans.front().size == 0 ? Step::Blank : Step::Record;
 }
 
 bool CsvReader::nextBytes(QList<QByteArrayView>& fields) {
@@ -215,10 +220,14 @@ bool CsvReader::nextBytes(QList<QByteArrayView>& fields) {
         case Step::Record:
             // The record's bytes stay where they are until the next call: the
             // buffer moves only in readMore().
+        {
+            fields.resize(qsizetype(m_spans.size()));
+            QByteArrayView* out = fields.data();
             for (const Span& s : m_spans)
-                fields.append(s.at >= 0 ? QByteArrayView(m_buf.constData() + s.at, s.size)
-                                        : QByteArrayView(m_scratch.constData() - 1 - s.at, s.size));
+                *out++ = s.at >= 0 ? QByteArrayView(m_buf.constData() + s.at, s.size)
+                                   : QByteArrayView(m_scratch.constData() - 1 - s.at, s.size);
             return true;
+        }
         case Step::Blank: continue;
         case Step::Failed: return false;
         case Step::NeedMore:

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QIODevice;
 
@@ -60,7 +61,7 @@ private:
     QString m_error;
     int m_errorLine = 0;
     QByteArray m_scratch; // unquoted texts of the current record
-    QList<Span> m_spans;
+    std::vector<Span> m_spans;
     unsigned char m_class[256];
 };
 
