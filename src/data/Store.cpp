@@ -266,6 +266,13 @@ static bool parseInteger(QStringView s, qlonglong* out) {
     return n >= 0 && parseIntegerAscii(buf, n, out);
 }
 
+// Within the range of the field's integer type and its maximum.
+static bool integerFits(const FieldDef& f, qlonglong i) {
+    const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
+    const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
+    return i >= lo && i <= hi && !(f.maximum && double(i) > *f.maximum);
+}
+
 QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return {};
@@ -345,11 +352,9 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
         } else {
             i = v.toLongLong(&ok);
         }
-        const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
-        const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
         if (!ok)
             throw bad(QStringLiteral("\"%1\" ist keine ganze Zahl").arg(v.toString()));
-        if (i < lo || i > hi || (f.maximum && double(i) > *f.maximum))
+        if (!integerFits(f, i))
             throw StoreError(ValueTooLarge,
                              QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs des Feldes %2.%3.")
                                  .arg(i)
@@ -644,29 +649,36 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
         for (const QString& kf : k->fields)
             if (!fields.contains(kf, Qt::CaseInsensitive))
                 m_missingKey = kf;
-    m_st = &s.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(',')));
+    const std::string sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(','))
+                                .toStdString();
+    sqlite3* db = s.m_db->getHandle();
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_st, nullptr);
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(db, rc);
+    m_texts.resize(size_t(m_fields.size()));
     s.touch(m_table->sqlName);
 }
 
-Store::BulkInserter::~BulkInserter() { m_s.touch(m_table->sqlName); }
+Store::BulkInserter::~BulkInserter() {
+    sqlite3_finalize(m_st);
+    m_s.touch(m_table->sqlName);
+}
 
 void Store::BulkInserter::begin() {
     if (!m_missingKey.isEmpty())
         throwBlankKey(*m_table, m_missingKey);
-    m_st->tryReset();
-    m_st->clearBindings();
-    if (m_texts.size() != size_t(m_fields.size()))
-        m_texts.resize(size_t(m_fields.size()));
 }
 
-// Texts are bound from the field's own buffer, which keeps its bytes (and its
-// memory, row after row) until the step.
+static void checkBind(sqlite3_stmt* st, int rc) {
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(sqlite3_db_handle(st), rc);
+}
+
+// The bytes stay where they are until the step: the caller's values, or the
+// field's own buffer for texts made here.
 void Store::BulkInserter::bindText(int i, const char* data, qsizetype size) {
-    std::string& b = m_texts[size_t(i)];
-    if (b.data() != data)
-        b.assign(data, size_t(size));
-    m_st->bindNoCopy(i + 1, b);
+    checkBind(m_st, sqlite3_bind_text(m_st, i + 1, data, int(size), SQLITE_STATIC));
 }
 
 void Store::BulkInserter::bindNormalised(int i, QVariant v) {
@@ -675,19 +687,37 @@ void Store::BulkInserter::bindNormalised(int i, QVariant v) {
         v = f.defaultValue;
     if (v.isNull() && m_key[i])
         throwBlankKey(*m_table, f.name);
-    if (f.type == FieldType::String && !v.isNull()) {
+    // As bindValue() binds them.
+    if (v.isNull()) {
+        checkBind(m_st, sqlite3_bind_null(m_st, i + 1));
+        return;
+    }
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::Date: {
         std::string& b = m_texts[size_t(i)];
-        const QByteArray utf8 = v.toString().toUtf8();
+        const QByteArray utf8 =
+            f.type == FieldType::Date ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
         b.assign(utf8.constData(), size_t(utf8.size()));
         bindText(i, b.data(), qsizetype(b.size()));
-    } else {
-        bindValue(*m_st, i + 1, v, f.type);
+        break;
+    }
+    case FieldType::Float: checkBind(m_st, sqlite3_bind_double(m_st, i + 1, v.toDouble())); break;
+    case FieldType::Boolean: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toBool() ? 1 : 0)); break;
+    default: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toLongLong())); break;
     }
 }
 
 qint64 Store::BulkInserter::step() {
-    m_st->exec();
-    return m_s.m_db->getLastInsertRowid();
+    const int rc = sqlite3_step(m_st);
+    if (rc != SQLITE_DONE) {
+        // The engine's message and codes first: the reset keeps them, but be plain about it.
+        SQLite::Exception e(sqlite3_db_handle(m_st), rc);
+        sqlite3_reset(m_st);
+        throw e;
+    }
+    sqlite3_reset(m_st);
+    return sqlite3_last_insert_rowid(sqlite3_db_handle(m_st));
 }
 
 qint64 Store::BulkInserter::insert(const QVariantList& values) {
@@ -775,41 +805,34 @@ qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
                         if (c >= 'a' && c <= 'z')
                             c = char(c - 'a' + 'A');
                     bindText(i, up.data(), qsizetype(up.size()));
-                } else {
+                } else { // the caller's bytes live until the step
                     bindText(i, b.data(), b.size());
                 }
                 continue;
             }
-            case FieldType::Float: {
+            case FieldType::Float:
+            case FieldType::Integer:
+            case FieldType::Smallint:
+            case FieldType::AutoInc: {
                 char buf[72];
                 const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
                 if (n == 0) {
                     bindNormalised(i, QVariant());
                     continue;
                 }
-                double d;
-                if (n < 0 || !parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
+                if (n < 0)
                     break;
-                m_st->bind(i + 1, d);
-                continue;
-            }
-            case FieldType::Integer:
-            case FieldType::Smallint:
-            case FieldType::AutoInc: {
-                char buf[32];
-                const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
-                if (n == 0) {
-                    bindNormalised(i, QVariant());
-                    continue;
+                if (f.type == FieldType::Float) {
+                    double d;
+                    if (!parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
+                        break;
+                    checkBind(m_st, sqlite3_bind_double(m_st, i + 1, d));
+                } else {
+                    qlonglong v;
+                    if (!parseIntegerAscii(buf, n, &v) || !integerFits(f, v))
+                        break;
+                    checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v));
                 }
-                qlonglong v;
-                if (n < 0 || !parseIntegerAscii(buf, n, &v))
-                    break;
-                const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
-                const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
-                if (v < lo || v > hi || (f.maximum && double(v) > *f.maximum))
-                    break;
-                m_st->bind(i + 1, static_cast<int64_t>(v));
                 continue;
             }
             default: break;

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace SQLite {
 class Column;
 class Database;
@@ -107,6 +109,8 @@ public:
     class BulkInserter {
     public:
         BulkInserter(Store& s, const QString& table, const QStringList& fields, bool keepBlanks = false);
+        BulkInserter(const BulkInserter&) = delete;
+        BulkInserter& operator=(const BulkInserter&) = delete;
         ~BulkInserter();
         // One value per field given to the constructor. Throws StoreError.
         qint64 insert(const QVariantList& values);
@@ -127,7 +131,7 @@ public:
         QList<const FieldDef*> m_fields;
         QList<bool> m_key; // per field: part of the table's key
         QString m_missingKey; // a key field the rows do not bring
-        SQLite::Statement* m_st = nullptr;
+        sqlite3_stmt* m_st = nullptr; // its own statement: values are bound without copies
         bool m_keepBlanks = false;
         std::vector<std::string> m_texts; // per field: bytes bound until the step
     };
