@@ -8,8 +8,10 @@
 #include "shell/AppContext.h"
 #include "shell/Startup.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace hv;
 
@@ -25,14 +27,14 @@ static QString catalogueCsv(int n) {
     return out;
 }
 
-static void BM_LoadCatalogueCsv(benchmark::State& state) {
-    const QString csv = catalogueCsv(int(state.range(0)));
+// Times `load` into a new, empty data set per iteration.
+static void timeLoads(benchmark::State& state, const std::function<LoadResult(Store&)>& load) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         auto store = Store::create(dir.path());
         state.ResumeTiming();
-        const LoadResult r = loadCsvText(*store, "arlista", csv, false);
+        const LoadResult r = load(*store);
         state.PauseTiming(); // closing the store checkpoints the log: not part of the load
         if (!r.ok)
             state.SkipWithError(r.error.toUtf8().constData());
@@ -40,7 +42,27 @@ static void BM_LoadCatalogueCsv(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+static void BM_LoadCatalogueCsv(benchmark::State& state) {
+    const QString csv = catalogueCsv(int(state.range(0)));
+    timeLoads(state, [&](Store& s) { return loadCsvText(s, "arlista", csv, false); });
+}
 BENCHMARK(BM_LoadCatalogueCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same load from a file, as the command line's "load" reads it.
+static void BM_LoadCatalogueCsvFile(benchmark::State& state) {
+    QTemporaryDir files;
+    const QString path = files.filePath("arlista.csv");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(catalogueCsv(int(state.range(0))).toUtf8()) < 0) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    timeLoads(state, [&](Store& s) { return loadCsv(s, "arlista", path, false); });
+}
+BENCHMARK(BM_LoadCatalogueCsvFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenDataSet(benchmark::State& state) {
     QTemporaryDir dir;

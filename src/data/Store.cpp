@@ -217,8 +217,29 @@ void Store::migrate() {
 // ---- values ------------------------------------------------------------------
 
 // Numbers in text come from files by the hundred thousand: parse them without
-// the locale machinery. The text, trimmed, goes into `buf` as ASCII with a
-// closing NUL; -1 when it is empty, too long or not ASCII.
+// the locale machinery, from ASCII text with a closing NUL.
+static bool parseNumberAscii(const char* buf, qsizetype n, double* out) {
+    // from_chars rounds exactly as strtod does and is much quicker; what it does
+    // not take whole (a leading '+', hex, a value out of range) strtod decides.
+    const auto r = std::from_chars(buf, buf + n, *out);
+    if (r.ec == std::errc() && r.ptr == buf + n)
+        return std::isfinite(*out);
+    // strtod follows LC_NUMERIC, which the program keeps at "C".
+    char* end = nullptr;
+    *out = std::strtod(buf, &end);
+    return end == buf + n && std::isfinite(*out);
+}
+
+static bool parseIntegerAscii(const char* buf, qsizetype n, qlonglong* out) {
+    const char* begin = buf + (buf[0] == '+' ? 1 : 0);
+    long long v = 0;
+    const auto r = std::from_chars(begin, buf + n, v);
+    *out = v;
+    return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+// The text, trimmed, goes into `buf` as ASCII with a closing NUL; -1 when it
+// is empty, too long or not ASCII.
 static qsizetype asciiNumberText(QStringView s, char* buf, qsizetype capacity) {
     s = s.trimmed();
     if (s.isEmpty() || s.size() >= capacity)
@@ -236,24 +257,20 @@ static qsizetype asciiNumberText(QStringView s, char* buf, qsizetype capacity) {
 static bool parseNumber(QStringView s, double* out) {
     char buf[72];
     const qsizetype n = asciiNumberText(s, buf, sizeof buf);
-    if (n < 0)
-        return false;
-    // strtod follows LC_NUMERIC, which the program keeps at "C".
-    char* end = nullptr;
-    *out = std::strtod(buf, &end);
-    return end == buf + n && std::isfinite(*out);
+    return n >= 0 && parseNumberAscii(buf, n, out);
 }
 
 static bool parseInteger(QStringView s, qlonglong* out) {
     char buf[32];
     const qsizetype n = asciiNumberText(s, buf, sizeof buf);
-    if (n < 0)
-        return false;
-    const char* begin = buf + (buf[0] == '+' ? 1 : 0);
-    long long v = 0;
-    const auto r = std::from_chars(begin, buf + n, v);
-    *out = v;
-    return r.ec == std::errc() && r.ptr == buf + n;
+    return n >= 0 && parseIntegerAscii(buf, n, out);
+}
+
+// Within the range of the field's integer type and its maximum.
+static bool integerFits(const FieldDef& f, qlonglong i) {
+    const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
+    const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
+    return i >= lo && i <= hi && !(f.maximum && double(i) > *f.maximum);
 }
 
 QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& v) {
@@ -335,11 +352,9 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
         } else {
             i = v.toLongLong(&ok);
         }
-        const qlonglong lo = f.type == FieldType::Smallint ? -32768 : -2147483647LL - 1;
-        const qlonglong hi = f.type == FieldType::Smallint ? 32767 : 2147483647LL;
         if (!ok)
             throw bad(QStringLiteral("\"%1\" ist keine ganze Zahl").arg(v.toString()));
-        if (i < lo || i > hi || (f.maximum && double(i) > *f.maximum))
+        if (!integerFits(f, i))
             throw StoreError(ValueTooLarge,
                              QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs des Feldes %2.%3.")
                                  .arg(i)
@@ -650,40 +665,197 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
         for (const QString& kf : k->fields)
             if (!fields.contains(kf, Qt::CaseInsensitive))
                 m_missingKey = kf;
-    m_st = &s.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(',')));
+    const std::string sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(','))
+                                .toStdString();
+    sqlite3* db = s.m_db->getHandle();
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_st, nullptr);
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(db, rc);
+    m_texts.resize(size_t(m_fields.size()));
     s.touch(m_table->sqlName);
 }
 
-Store::BulkInserter::~BulkInserter() { m_s.touch(m_table->sqlName); }
+Store::BulkInserter::~BulkInserter() {
+    sqlite3_finalize(m_st);
+    m_s.touch(m_table->sqlName);
+}
 
-qint64 Store::BulkInserter::insert(const QVariantList& values) {
+void Store::BulkInserter::begin() {
     if (!m_missingKey.isEmpty())
         throwBlankKey(*m_table, m_missingKey);
+}
+
+static void checkBind(sqlite3_stmt* st, int rc) {
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(sqlite3_db_handle(st), rc);
+}
+
+// The bytes stay where they are until the step: the caller's values, or the
+// field's own buffer for texts made here.
+void Store::BulkInserter::bindText(int i, const char* data, qsizetype size) {
+    checkBind(m_st, sqlite3_bind_text(m_st, i + 1, data, int(size), SQLITE_STATIC));
+}
+
+void Store::BulkInserter::bindNormalised(int i, QVariant v) {
+    const FieldDef& f = *m_fields[i];
+    if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
+        v = f.defaultValue;
+    if (v.isNull() && m_key[i])
+        throwBlankKey(*m_table, f.name);
+    // As bindValue() binds them.
+    if (v.isNull()) {
+        checkBind(m_st, sqlite3_bind_null(m_st, i + 1));
+        return;
+    }
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::Date: {
+        std::string& b = m_texts[size_t(i)];
+        const QByteArray utf8 =
+            f.type == FieldType::Date ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
+        b.assign(utf8.constData(), size_t(utf8.size()));
+        bindText(i, b.data(), qsizetype(b.size()));
+        break;
+    }
+    case FieldType::Float: checkBind(m_st, sqlite3_bind_double(m_st, i + 1, v.toDouble())); break;
+    case FieldType::Boolean: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toBool() ? 1 : 0)); break;
+    default: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toLongLong())); break;
+    }
+}
+
+qint64 Store::BulkInserter::step() {
+    const int rc = sqlite3_step(m_st);
+    if (rc != SQLITE_DONE) {
+        // The engine's message and codes first: the reset keeps them, but be plain about it.
+        SQLite::Exception e(sqlite3_db_handle(m_st), rc);
+        sqlite3_reset(m_st);
+        throw e;
+    }
+    sqlite3_reset(m_st);
+    return sqlite3_last_insert_rowid(sqlite3_db_handle(m_st));
+}
+
+qint64 Store::BulkInserter::insert(const QVariantList& values) {
     try {
-        SQLite::Statement& st = *m_st;
-        st.tryReset();
-        st.clearBindings();
-        // Texts are bound without a copy: their bytes live here until the step.
-        std::string texts[64];
-        int nText = 0;
+        begin();
+        for (int i = 0; i < m_fields.size(); ++i)
+            bindNormalised(i, normalise(*m_table, *m_fields[i], i < values.size() ? values[i] : QVariant()));
+        return step();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, m_table->sqlName);
+    }
+}
+
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The ASCII text of a number without its surrounding blanks, with a closing
+// NUL, in `buf`; -1 when that needs the general path (other characters, too long).
+qsizetype asciiNumberBytes(QByteArrayView b, char* buf, qsizetype capacity) {
+    qsizetype from = 0, to = b.size();
+    while (from < to && isAsciiSpace(b[from]))
+        ++from;
+    while (to > from && isAsciiSpace(b[to - 1]))
+        --to;
+    const qsizetype n = to - from;
+    if (n >= capacity)
+        return -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(b[from + i]) >= 0x80)
+            return -1;
+        buf[i] = b[from + i];
+    }
+    buf[n] = 0;
+    return n;
+}
+
+// Characters (UTF-16 code units, as QString counts them) of valid UTF-8, and
+// whether it is all ASCII.
+qsizetype utf16Length(QByteArrayView b, bool* ascii) {
+    qsizetype n = 0;
+    bool plain = true;
+    for (const char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            plain = false;
+            // Continuation bytes add nothing; a four-byte form is a surrogate pair.
+            n += (c & 0xC0) == 0x80 ? 0 : (c >= 0xF0 ? 2 : 1);
+        } else {
+            ++n;
+        }
+    }
+    *ascii = plain;
+    return n;
+}
+
+} // namespace
+
+// Plain values (ASCII numbers, texts that fit) are checked and bound straight
+// from the bytes; everything else, and every value the field refuses, takes
+// the general path, which gives the same value or the same error.
+qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
+    try {
+        begin();
         for (int i = 0; i < m_fields.size(); ++i) {
             const FieldDef& f = *m_fields[i];
-            QVariant v = normalise(*m_table, f, values.value(i));
-            if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
-                v = f.defaultValue;
-            if (v.isNull() && m_key[i])
-                throwBlankKey(*m_table, f.name);
-            if (f.type == FieldType::String && !v.isNull() && nText < 64) {
-                std::string& b = texts[nText++];
-                b = v.toString().toStdString();
-                st.bindNoCopy(i + 1, b);
-            } else {
-                bindValue(st, i + 1, v, f.type);
+            const QByteArrayView b = i < values.size() ? values[i] : QByteArrayView();
+            if (b.isEmpty()) {
+                bindNormalised(i, QVariant());
+                continue;
             }
+            switch (f.type) {
+            case FieldType::String: {
+                // A leading blank may make the whole text blank, in Unicode's sense.
+                if (isAsciiSpace(b[0]) || static_cast<unsigned char>(b[0]) >= 0x80)
+                    break;
+                bool ascii = false;
+                const qsizetype length = utf16Length(b, &ascii);
+                if ((f.size > 0 && length > f.size) || (f.upperCase && !ascii))
+                    break;
+                if (f.upperCase && std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+                    std::string& up = m_texts[size_t(i)];
+                    up.assign(b.data(), size_t(b.size()));
+                    for (char& c : up)
+                        if (c >= 'a' && c <= 'z')
+                            c = char(c - 'a' + 'A');
+                    bindText(i, up.data(), qsizetype(up.size()));
+                } else { // the caller's bytes live until the step
+                    bindText(i, b.data(), b.size());
+                }
+                continue;
+            }
+            case FieldType::Float:
+            case FieldType::Integer:
+            case FieldType::Smallint:
+            case FieldType::AutoInc: {
+                char buf[72];
+                const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
+                if (n == 0) {
+                    bindNormalised(i, QVariant());
+                    continue;
+                }
+                if (n < 0)
+                    break;
+                if (f.type == FieldType::Float) {
+                    double d;
+                    if (!parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
+                        break;
+                    checkBind(m_st, sqlite3_bind_double(m_st, i + 1, d));
+                } else {
+                    qlonglong v;
+                    if (!parseIntegerAscii(buf, n, &v) || !integerFits(f, v))
+                        break;
+                    checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v));
+                }
+                continue;
+            }
+            default: break;
+            }
+            bindNormalised(i, normalise(*m_table, f, QString::fromUtf8(b)));
         }
-        st.exec();
-        return m_s.m_db->getLastInsertRowid();
+        return step();
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, m_table->sqlName);
     }

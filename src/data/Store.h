@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -9,6 +10,9 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+struct sqlite3_stmt;
 
 struct sqlite3_stmt;
 
@@ -107,19 +111,31 @@ public:
     class BulkInserter {
     public:
         BulkInserter(Store& s, const QString& table, const QStringList& fields, bool keepBlanks = false);
+        BulkInserter(const BulkInserter&) = delete;
+        BulkInserter& operator=(const BulkInserter&) = delete;
         ~BulkInserter();
         // One value per field given to the constructor. Throws StoreError.
         qint64 insert(const QVariantList& values);
+        // The same for values as a text file brings them: valid UTF-8, an empty
+        // text is blank. Gives what insert() gives for those values as QStrings,
+        // without making QStrings of the plain ones.
+        qint64 insertText(const QList<QByteArrayView>& values);
         const TableDef& table() const { return *m_table; }
 
     private:
+        void begin();
+        void bindNormalised(int i, QVariant v);
+        void bindText(int i, const char* data, qsizetype size);
+        qint64 step();
+
         Store& m_s;
         const TableDef* m_table;
         QList<const FieldDef*> m_fields;
         QList<bool> m_key; // per field: part of the table's key
         QString m_missingKey; // a key field the rows do not bring
-        SQLite::Statement* m_st = nullptr;
+        sqlite3_stmt* m_st = nullptr; // its own statement: values are bound without copies
         bool m_keepBlanks = false;
+        std::vector<std::string> m_texts; // per field: bytes bound until the step
     };
 
     class Transaction {

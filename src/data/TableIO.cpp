@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 namespace hv {
 
@@ -61,32 +62,32 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
         Store::Transaction tx(store);
         if (!append)
             store.emptyTable(t->sqlName);
-        const int existing = append && holdsExactlyOneRow(*t) ? store.count(t->sqlName) : 0;
+        const bool oneRow = holdsExactlyOneRow(*t);
+        const int existing = append && oneRow ? store.count(t->sqlName) : 0;
         Store::BulkInserter inserter(store, t->sqlName, fields);
-        QVariantList values;
+        // The values go to the store as the file's bytes: no text is made of a plain one.
+        QList<QByteArrayView> values;
         values.reserve(fields.size());
-        while (csv.next(rec)) {
+        while (csv.nextBytes(values)) {
             ++dataRow;
-            if (rec.size() != fields.size()) {
-                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(rec.size()).arg(fields.size());
+            if (values.size() != fields.size()) {
+                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(values.size()).arg(fields.size());
                 return r;
             }
-            if (holdsExactlyOneRow(*t) && r.rows + existing >= 1) {
+            if (oneRow && r.rows + existing >= 1) {
                 r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile").arg(where(), t->sqlName);
                 return r;
             }
-            values.clear();
-            for (int c = 0; c < rec.size(); ++c) {
-                const QString& v = rec[c];
+            for (int c = 0; c < values.size(); ++c) {
+                const QByteArrayView v = values[c];
                 // Text fields hold one line; a line break would come back as two rows in every list.
-                if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
+                if (std::any_of(v.begin(), v.end(), [](char ch) { return ch == '\n' || ch == '\r'; })) {
                     r.error = QStringLiteral("%1: das Feld %2 enthält einen Zeilenumbruch").arg(where(), fields[c]);
                     return r;
                 }
-                values << (v.isEmpty() ? QVariant() : QVariant(v));
             }
             try {
-                inserter.insert(values);
+                inserter.insertText(values);
             } catch (const StoreError& e) {
                 QString why = e.message();
                 if (e.code() == KeyViolation)

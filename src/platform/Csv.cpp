@@ -8,7 +8,8 @@ namespace hv {
 
 namespace {
 
-constexpr qsizetype kBlock = 1 << 20;
+// Small enough to stay in the processor's cache while it is parsed.
+constexpr qsizetype kBlock = 64 << 10;
 
 // Where bytes are not UTF-8: the offset of the first bad byte, or -1.
 qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
@@ -51,13 +52,25 @@ qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
 
 } // namespace
 
-CsvReader::CsvReader(QIODevice& device, char sep) : m_dev(device), m_sep(sep) {}
+CsvReader::CsvReader(QIODevice& device, char sep) : m_dev(device), m_sep(sep) {
+    std::memset(m_class, 0, sizeof m_class);
+    m_class[static_cast<unsigned char>(sep)] |= kStop;
+    m_class[static_cast<unsigned char>('\n')] |= kStop;
+    m_class[static_cast<unsigned char>('\r')] |= kStop;
+    m_class[0] |= kNul;
+    for (int c = 0x80; c < 0x100; ++c)
+        m_class[c] |= kHigh;
+}
 
 bool CsvReader::readMore() {
     if (m_eof)
         return false;
+    // The unread rest moves to the front of the same memory: the buffer is
+    // allocated once and stays in the cache.
     if (m_pos > 0) {
-        m_buf.remove(0, m_pos);
+        const qsizetype rest = m_buf.size() - m_pos;
+        std::memmove(m_buf.data(), m_buf.constData() + m_pos, size_t(rest));
+        m_buf.resize(rest);
         m_pos = 0;
     }
     const qsizetype old = m_buf.size();
@@ -80,42 +93,41 @@ bool CsvReader::fail(const QString& why, int line) {
     return false;
 }
 
-bool CsvReader::appendField(QStringList& fields, const char* begin, const char* end, bool unescape, int line) {
+bool CsvReader::appendField(const char* begin, const char* end, bool unescape, int line, unsigned char seen) {
     const qsizetype n = end - begin;
-    if (std::memchr(begin, 0, size_t(n)))
+    if ((seen & kNul) && std::memchr(begin, 0, size_t(n)))
         return fail(QStringLiteral("ein Feld enthält ein NUL-Zeichen (die Datei ist keine Textdatei)"), line);
+    Span span{begin - m_buf.constData(), n};
     if (unescape) {
         // Doubled quotes inside a quoted field stand for one.
-        m_scratch.clear();
+        const qsizetype at = m_scratch.size();
         for (const char* p = begin; p < end; ++p) {
             m_scratch.append(*p);
             if (*p == '"')
                 ++p;
         }
-        begin = m_scratch.constData();
-        end = begin + m_scratch.size();
+        span = Span{-1 - at, m_scratch.size() - at};
+        begin = m_scratch.constData() + at;
+        end = begin + span.size;
     }
+    m_spans.push_back(span);
+    if (!(seen & kHigh))
+        return true;
     const auto* u = reinterpret_cast<const unsigned char*>(begin);
-    bool ascii = true;
     for (qsizetype i = 0; i < end - begin; ++i)
         if (u[i] >= 0x80) {
-            ascii = false;
+            if (firstNonUtf8(u + i, end - begin - i) >= 0)
+                return fail(QStringLiteral("der Text ist kein gültiges UTF-8; die Datei ist wohl in einer anderen "
+                                           "Codepage gespeichert (speichern Sie sie als \"CSV UTF-8\")"),
+                            line);
             break;
         }
-    if (ascii) {
-        fields.append(QString::fromLatin1(begin, end - begin));
-        return true;
-    }
-    if (firstNonUtf8(u, end - begin) >= 0)
-        return fail(QStringLiteral("der Text ist kein gültiges UTF-8; die Datei ist wohl in einer anderen Codepage "
-                                   "gespeichert (speichern Sie sie als \"CSV UTF-8\")"),
-                    line);
-    fields.append(QString::fromUtf8(begin, end - begin));
     return true;
 }
 
-CsvReader::Step CsvReader::parse(QStringList& fields) {
-    fields.clear();
+CsvReader::Step CsvReader::parse() {
+    m_spans.clear();
+    m_scratch.clear();
     const char* d = m_buf.constData();
     const qsizetype n = m_buf.size();
     qsizetype i = m_pos;
@@ -148,7 +160,7 @@ CsvReader::Step CsvReader::parse(QStringList& fields) {
                     ++line;
                 ++k;
             }
-            if (!appendField(fields, d + i + 1, d + k, doubled, fieldLine))
+            if (!appendField(d + i + 1, d + k, doubled, fieldLine, kNul | kHigh))
                 return Step::Failed;
             i = k + 1;
             if (i >= n && !m_eof)
@@ -161,9 +173,12 @@ CsvReader::Step CsvReader::parse(QStringList& fields) {
             }
         } else {
             const qsizetype start = i;
-            while (i < n && d[i] != m_sep && d[i] != '\n') {
-                if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+            unsigned char seen = 0;
+            while (i < n) {
+                const unsigned char k = m_class[static_cast<unsigned char>(d[i])];
+                if ((k & kStop) && (d[i] != '\r' || (i + 1 < n && d[i + 1] == '\n')))
                     break;
+                seen |= k;
                 ++i;
             }
             if (i >= n && !m_eof)
@@ -171,7 +186,7 @@ CsvReader::Step CsvReader::parse(QStringList& fields) {
             // A lone CR at the very end of a block may be the first half of CR LF.
             if (i == n - 1 && d[i] == '\r' && !m_eof)
                 return Step::NeedMore;
-            if (!appendField(fields, d + start, d + i, false, line))
+            if (!appendField(d + start, d + i, false, line, seen))
                 return Step::Failed;
         }
         if (i < n && d[i] == m_sep) {
@@ -189,10 +204,11 @@ CsvReader::Step CsvReader::parse(QStringList& fields) {
     m_pos = i;
     m_line = line;
     m_recordLine = recordLine;
-    return fields.size() == 1 && fields.first().isEmpty() ? Step::Blank : Step::Record;
+    return m_spans.size() == 1 && m_spans.front().size == 0 ? Step::Blank : Step::Record;
 }
 
-bool CsvReader::next(QStringList& fields) {
+bool CsvReader::nextBytes(QList<QByteArrayView>& fields) {
+    fields.clear();
     if (!m_error.isEmpty())
         return false;
     if (!m_started)
@@ -200,8 +216,18 @@ bool CsvReader::next(QStringList& fields) {
     for (;;) {
         if (m_pos >= m_buf.size() && !readMore())
             return false;
-        switch (parse(fields)) {
-        case Step::Record: return true;
+        switch (parse()) {
+        case Step::Record:
+            // The record's bytes stay where they are until the next call: the
+            // buffer moves only in readMore().
+        {
+            fields.resize(qsizetype(m_spans.size()));
+            QByteArrayView* out = fields.data();
+            for (const Span& s : m_spans)
+                *out++ = s.at >= 0 ? QByteArrayView(m_buf.constData() + s.at, s.size)
+                                   : QByteArrayView(m_scratch.constData() - 1 - s.at, s.size);
+            return true;
+        }
         case Step::Blank: continue;
         case Step::Failed: return false;
         case Step::NeedMore:
@@ -209,6 +235,17 @@ bool CsvReader::next(QStringList& fields) {
             continue;
         }
     }
+}
+
+bool CsvReader::next(QStringList& fields) {
+    fields.clear();
+    QList<QByteArrayView> bytes;
+    if (!nextBytes(bytes))
+        return false;
+    fields.reserve(bytes.size());
+    for (QByteArrayView b : bytes)
+        fields.append(QString::fromUtf8(b));
+    return true;
 }
 
 CsvParseResult parseCsv(const QString& text, QChar sep) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QIODevice;
 
@@ -28,15 +29,25 @@ public:
 
     // The next record; false at the end of the input or on an error.
     bool next(QStringList& fields);
+    // The same record as checked UTF-8 bytes (quotes undone), without making
+    // texts of them: the views stay valid until the next call.
+    bool nextBytes(QList<QByteArrayView>& fields);
     int recordLine() const { return m_recordLine; } // line the last record starts on
     const QString& error() const { return m_error; }
     int errorLine() const { return m_errorLine; }
 
 private:
     enum class Step { Record, NeedMore, Blank, Failed };
-    Step parse(QStringList& fields);
+    // A field as an offset into the buffer, or into m_scratch (negative: -1 - offset).
+    struct Span {
+        qsizetype at, size;
+    };
+    Step parse();
     bool fail(const QString& why, int line);
-    bool appendField(QStringList& fields, const char* begin, const char* end, bool unescape, int line);
+    // `seen`: the classes of the field's bytes, as far as the caller knows them.
+    bool appendField(const char* begin, const char* end, bool unescape, int line, unsigned char seen);
+    // Byte classes: ends an unquoted field, NUL, not ASCII.
+    static constexpr unsigned char kStop = 1, kNul = 2, kHigh = 4;
     bool readMore();
 
     QIODevice& m_dev;
@@ -49,7 +60,9 @@ private:
     int m_recordLine = 0;
     QString m_error;
     int m_errorLine = 0;
-    QByteArray m_scratch;
+    QByteArray m_scratch; // unquoted texts of the current record
+    std::vector<Span> m_spans;
+    unsigned char m_class[256];
 };
 
 CsvParseResult parseCsv(const QString& text, QChar sep = QChar(','));
