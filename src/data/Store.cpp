@@ -165,6 +165,9 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
         s->m_db->exec("PRAGMA journal_mode=WAL");
         s->m_db->exec("PRAGMA synchronous=FULL");
         s->m_db->exec("PRAGMA foreign_keys=ON");
+        // Bookings and refreshes walk tables of 100,000 rows: keep their pages
+        // in memory instead of reading them again from the file (32 MB).
+        s->m_db->exec("PRAGMA cache_size=-32768");
         // A file that is no database opens fine and fails on the first read: read
         // the schema now. (A full page check would read the whole catalogue on
         // every start; damage further in is reported where it is read.)
