@@ -165,6 +165,9 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
         s->m_db->exec("PRAGMA journal_mode=WAL");
         s->m_db->exec("PRAGMA synchronous=FULL");
         s->m_db->exec("PRAGMA foreign_keys=ON");
+        // Bookings and refreshes walk tables of 100,000 rows: keep their pages
+        // in memory instead of reading them again from the file (32 MB).
+        s->m_db->exec("PRAGMA cache_size=-32768");
         // A file that is no database opens fine and fails on the first read: read
         // the schema now. (A full page check would read the whole catalogue on
         // every start; damage further in is reported where it is read.)
@@ -371,8 +374,76 @@ Row Store::newRow(const TableDef& t) {
     Row r;
     for (const FieldDef& f : t.fields)
         if (f.defaultValue.isValid())
-            r.values.insert(f.name, f.defaultValue);
+            r.set(f.name, f.defaultValue);
     return r;
+}
+
+// ---- rows ----------------------------------------------------------------------
+
+RowLayout::RowLayout(QStringList names) : m_names(std::move(names)) {
+    m_index.reserve(m_names.size());
+    for (int i = 0; i < m_names.size(); ++i)
+        m_index.insert(m_names[i], i);
+}
+
+Row::Row(std::shared_ptr<const RowLayout> layout, QVariantList values, qint64 id)
+    : rowid(id), m_layout(std::move(layout)), m_values(std::move(values)) {
+    Q_ASSERT(!m_layout || m_values.size() == m_layout->size());
+}
+
+void Row::set(const QString& field, const QVariant& v) {
+    if (m_layout) {
+        const int i = m_layout->indexOf(field);
+        if (i >= 0) {
+            m_values[i] = v;
+            return;
+        }
+    }
+    m_extra.insert(field, v);
+}
+
+void Row::remove(const QString& field) {
+    if (m_layout && m_layout->indexOf(field) >= 0) {
+        // Rare: the row leaves its layout and keeps its other fields aside.
+        QVariantHash all = toHash();
+        all.remove(field);
+        m_layout.reset();
+        m_values.clear();
+        m_extra = std::move(all);
+        return;
+    }
+    m_extra.remove(field);
+}
+
+void Row::assign(const QVariantHash& values) {
+    m_layout.reset();
+    m_values.clear();
+    m_extra = values;
+}
+
+QStringList Row::fieldNames() const {
+    QStringList out;
+    out.reserve(m_values.size() + m_extra.size());
+    forEach([&](const QString& name, const QVariant&) { out.append(name); });
+    return out;
+}
+
+QVariantHash Row::toHash() const {
+    QVariantHash out;
+    out.reserve(m_values.size() + m_extra.size());
+    forEach([&](const QString& name, const QVariant& v) { out.insert(name, v); });
+    return out;
+}
+
+std::shared_ptr<const RowLayout> Store::layoutOf(const TableDef& t) const {
+    auto it = m_layouts.constFind(&t);
+    if (it != m_layouts.constEnd())
+        return *it;
+    QStringList names;
+    names.reserve(t.fields.size());
+    for (const FieldDef& f : t.fields)
+        names.append(f.name);
+    return *m_layouts.insert(&t, std::make_shared<const RowLayout>(std::move(names)));
 }
 
 static void bindValue(SQLite::Statement& st, int index, const QVariant& v, FieldType t) {
@@ -501,13 +572,14 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
         SQLite::Statement& st = const_cast<Store*>(this)->prepared(sql);
         for (int i = 0; i < binds.size(); ++i)
             bindAny(st, i + 1, binds[i]);
+        const std::shared_ptr<const RowLayout> layout = layoutOf(t);
+        const int n = int(t.fields.size());
         while (st.executeStep()) {
-            Row r;
-            r.rowid = st.getColumn(0).getInt64();
-            r.values.reserve(t.fields.size());
-            for (int i = 0; i < t.fields.size(); ++i)
-                r.values.insert(t.fields[i].name, readValue(st.getColumn(i + 1), t.fields[i].type));
-            out.append(std::move(r));
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values.append(readValue(st.getColumn(i + 1), t.fields[i].type));
+            out.append(Row(layout, std::move(values), st.getColumn(0).getInt64()));
         }
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, t.sqlName);
@@ -555,21 +627,21 @@ qint64 Store::insert(const QString& tableName, Row row) {
     QStringList cols, marks;
     QList<const FieldDef*> fs;
     QVariantList vals;
-    for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it) {
-        const FieldDef* f = t.field(it.key());
+    row.forEach([&](const QString& name, const QVariant& value) {
+        const FieldDef* f = t.field(name);
         if (!f)
-            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, it.key()), t.sqlName);
-        QVariant v = normalise(t, *f, it.value());
+            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, name), t.sqlName);
+        QVariant v = normalise(t, *f, value);
         // A blank value of a field with a default takes the default, as a new record does.
         if (v.isNull() && f->defaultValue.isValid())
-            continue;
+            return;
         if (v.isNull() && f->type == FieldType::AutoInc)
-            continue;
+            return;
         cols << quoteIdent(f->name);
         marks << "?";
         fs << f;
         vals << v;
-    }
+    });
     if (const IndexDef* k = t.uniqueKey())
         for (const QString& kf : k->fields) {
             const qsizetype at = std::find_if(fs.cbegin(), fs.cend(), [&](const FieldDef* f) { return f->name == kf; }) -
@@ -598,16 +670,16 @@ void Store::update(const QString& tableName, const Row& row) {
     QStringList sets;
     QList<const FieldDef*> fs;
     QVariantList vals;
-    for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it) {
-        const FieldDef* f = t.field(it.key());
+    row.forEach([&](const QString& name, const QVariant& value) {
+        const FieldDef* f = t.field(name);
         if (!f)
-            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, it.key()), t.sqlName);
+            throw StoreError(OtherError, QStringLiteral("Unbekanntes Feld %1.%2").arg(t.sqlName, name), t.sqlName);
         sets << quoteIdent(f->name) + "=?";
         fs << f;
-        vals << normalise(t, *f, it.value());
+        vals << normalise(t, *f, value);
         if (vals.last().isNull() && isKeyField(t, f->name))
             throwBlankKey(t, f->name);
-    }
+    });
     if (sets.isEmpty())
         return;
     const QString sql =
@@ -881,6 +953,7 @@ Store::Transaction::~Transaction() {
         // Cached rows may reflect rolled-back writes.
         for (auto it = m_s.m_generations.begin(); it != m_s.m_generations.end(); ++it)
             ++it.value();
+        ++m_s.m_writes;
     }
 }
 

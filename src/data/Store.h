@@ -50,15 +50,91 @@ private:
     QString m_message, m_table, m_field;
 };
 
-// One row: values by declared field name, plus the row's identity.
+// The field names of rows read together, shared by all of them and never
+// changed once built: a row then holds only its values.
+class RowLayout {
+public:
+    explicit RowLayout(QStringList names);
+    // Exact name; -1 when the layout has no such field.
+    int indexOf(const QString& name) const {
+        if (m_names.size() > kScanned)
+            return m_index.value(name, -1);
+        // Few names: comparing beats hashing, and most differ in length already.
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            if (m_names[i].size() == name.size() && m_names[i] == name)
+                return int(i);
+        return -1;
+    }
+    const QStringList& names() const { return m_names; }
+    qsizetype size() const { return m_names.size(); }
+
+private:
+    static constexpr qsizetype kScanned = 12;
+    QStringList m_names;
+    QHash<QString, int> m_index; // for layouts of more than kScanned names
+};
+
+// One row: values by declared field name, plus the row's identity. Rows read
+// from the store share their table's layout; fields set that are not in it
+// are kept aside. Names are matched exactly.
 struct Row {
     qint64 rowid = 0;
-    QVariantHash values; // keys are the declared field names
 
-    QVariant value(const QString& field) const { return values.value(field); }
-    bool isNull(const QString& field) const { return values.value(field).isNull(); }
-    void set(const QString& field, const QVariant& v) { values.insert(field, v); }
+    Row() = default;
+    // `values` holds one value per name of the layout.
+    Row(std::shared_ptr<const RowLayout> layout, QVariantList values, qint64 rowid = 0);
+
+    QVariant value(const QString& field) const {
+        const QVariant* v = find(field);
+        return v ? *v : QVariant();
+    }
+    bool isNull(const QString& field) const {
+        const QVariant* v = find(field);
+        return !v || v->isNull();
+    }
+    bool contains(const QString& field) const { return find(field) != nullptr; }
+    void set(const QString& field, const QVariant& v);
+    void remove(const QString& field);
+    // Replaces every field by the given ones (the rowid stays).
+    void assign(const QVariantHash& values);
+    bool isEmpty() const { return m_values.isEmpty() && m_extra.isEmpty(); }
+
+    // Every field set, with its value: the layout's fields first.
+    template <typename F>
+    void forEach(F&& f) const {
+        if (m_layout)
+            for (qsizetype i = 0; i < m_values.size(); ++i)
+                f(m_layout->names()[i], m_values[i]);
+        for (auto it = m_extra.constBegin(); it != m_extra.constEnd(); ++it)
+            f(it.key(), it.value());
+    }
+    QStringList fieldNames() const;
+    QVariantHash toHash() const;
+
+private:
+    const QVariant* find(const QString& field) const {
+        if (m_layout) {
+            const int i = m_layout->indexOf(field);
+            if (i >= 0)
+                return &m_values[i];
+        }
+        if (m_extra.isEmpty())
+            return nullptr;
+        const auto it = m_extra.constFind(field);
+        return it == m_extra.constEnd() ? nullptr : &*it;
+    }
+
+    std::shared_ptr<const RowLayout> m_layout;
+    QVariantList m_values;  // one per layout name
+    QVariantHash m_extra;   // fields set outside the layout
 };
+
+} // namespace hv
+
+// A row moves in memory as its bytes: lists of rows grow without copying.
+Q_DECLARE_TYPEINFO(hv::Row, Q_RELOCATABLE_TYPE);
+
+namespace hv {
 
 // The SQLite data set "<data folder>/tables.sqlite": one table per table of the
 // catalogue. Every multi-row change runs inside a Transaction.
@@ -102,7 +178,12 @@ public:
 
     // Bumped on every write to a table, so caches can tell they are stale.
     quint64 generation(const QString& table) const { return m_generations.value(table); }
-    void touch(const QString& table) { ++m_generations[table]; }
+    void touch(const QString& table) {
+        ++m_generations[table];
+        ++m_writes;
+    }
+    // Bumped with every generation: unchanged means no table changed.
+    quint64 writes() const { return m_writes; }
 
     // Inserts many rows with the same fields through one prepared statement:
     // values are normalised as insert() does, blanks of fields with a default
@@ -155,6 +236,8 @@ private:
     static std::unique_ptr<Store> openFolder(const QString& dataFolder, bool create);
     void migrate();
     static const TableDef& table(const QString& name);
+    // The layout of rows read with every field of the table, built once.
+    std::shared_ptr<const RowLayout> layoutOf(const TableDef& t) const;
 
     // Prepared statements of our own SQL, reused: bulk loads insert many rows.
     SQLite::Statement& prepared(const QString& sql);
@@ -163,6 +246,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     QString m_path;
     QHash<QString, quint64> m_generations;
+    quint64 m_writes = 0;
+    mutable QHash<const TableDef*, std::shared_ptr<const RowLayout>> m_layouts;
     int m_txDepth = 0;
 };
 

@@ -13,7 +13,11 @@ TDM::TDM(const ProgramFolders& folders, Prompter& prompter)
 TDM::~TDM() = default;
 
 void TDM::invalidateCaches() {
-    m_caches.clear();
+    // Entries stay (field references point at them); their rows go.
+    for (auto& [key, c] : m_caches) {
+        c.rows.clear();
+        c.gen = c.writes = ~0ull;
+    }
     m_lastPrice.valid = false;
     m_priceSettingsGen = ~0ull;
     m_articles.clear();
@@ -24,7 +28,7 @@ void TDM::invalidateCaches() {
 // ---- settings row ---------------------------------------------------------------
 
 Row TDM::tarolo() {
-    const quint64 gen = m_store->generation("tarolo");
+    const quint64 gen = m_store->generation(QStringLiteral("tarolo"));
     if (gen != m_taroloGen) {
         const auto rows = m_store->select("tarolo");
         m_tarolo = rows.isEmpty() ? Store::newRow(*findTable("tarolo")) : rows.first();
@@ -54,7 +58,7 @@ bool TDM::postTarolo(const QVariantHash& changes) {
 
 PriceSettings TDM::priceSettings() {
     // Read for every priced field of every line: kept until the settings row changes.
-    const quint64 gen = m_store->generation("tarolo");
+    const quint64 gen = m_store->generation(QStringLiteral("tarolo"));
     if (gen != m_priceSettingsGen) {
         const Row t = tarolo();
         m_priceSettings = {t.value("Grupp5").toDouble(), t.value("Grupp1").toDouble(), t.value("Arfolyam").toDouble()};
@@ -73,7 +77,7 @@ static std::optional<double> optDouble(const QVariant& v) {
 }
 
 const Article* TDM::article(const QString& bsnr) {
-    const quint64 gen = m_store->generation("arlista");
+    const quint64 gen = m_store->generation(QStringLiteral("arlista"));
     if (gen != m_articleGen) {
         m_articles.clear();
         m_articleGen = gen;
@@ -83,7 +87,7 @@ const Article* TDM::article(const QString& bsnr) {
         const auto row = m_store->findFirst("arlista", "BSNR", bsnr);
         std::optional<Article> a;
         if (row) {
-            const auto& v = row->values;
+            const Row& v = *row;
             a = Article{v.value("BSNR").toString(),   v.value("ARTIKEL").toString(),   v.value("BEZEICHN").toString(),
                         v.value("Nemet").toString(),  v.value("Szerb").toString(),     v.value("BSNR2").toString(),
                         optInt(v.value("PE")),        optInt(v.value("Kpe")),          optInt(v.value("Grupp")),
@@ -98,7 +102,7 @@ const Article* TDM::article(const QString& bsnr) {
 std::optional<double> TDM::groupDiscount(const std::optional<int>& pg) {
     if (!pg)
         return std::nullopt;
-    const quint64 gen = m_store->generation("rabat");
+    const quint64 gen = m_store->generation(QStringLiteral("rabat"));
     if (gen != m_rabatGen) {
         m_rabat.clear();
         m_rabatGen = gen;
@@ -111,17 +115,27 @@ std::optional<double> TDM::groupDiscount(const std::optional<int>& pg) {
     return *it;
 }
 
-std::optional<Row> TDM::cachedRow(const QString& table, const QString& keyField, const QVariant& key) {
-    CacheEntry& c = m_caches[table][keyField];
-    const quint64 gen = m_store->generation(table);
-    if (c.gen != gen) {
-        c.rows.clear();
-        c.gen = gen;
+TDM::CacheEntry& TDM::cacheOf(const QString& table, const QString& keyField) {
+    CacheEntry& c = m_caches[{table, keyField}];
+    c.table = table;
+    c.keyField = keyField;
+    return c;
+}
+
+// The reference stays valid until the next row is read into the same cache.
+const std::optional<Row>& TDM::cachedRow(CacheEntry& c, const QVariant& key) {
+    if (c.writes != m_store->writes()) {
+        const quint64 gen = m_store->generation(c.table);
+        if (c.gen != gen) {
+            c.rows.clear();
+            c.gen = gen;
+        }
+        c.writes = m_store->writes();
     }
     const QString k = key.toString();
     auto it = c.rows.find(k);
     if (it == c.rows.end())
-        it = c.rows.insert(k, m_store->findFirst(table, keyField, key));
+        it = c.rows.insert(k, m_store->findFirst(c.table, c.keyField, key));
     return *it;
 }
 
@@ -137,12 +151,13 @@ void TDM::preloadLookups(const QString& dataset) {
         const QString targetKey = tt ? tt->canonicalField(l.targetKey) : QString();
         if (!tt || keyField.isEmpty() || targetKey.isEmpty())
             continue;
-        CacheEntry& c = m_caches[tt->sqlName][targetKey];
+        CacheEntry& c = cacheOf(tt->sqlName, targetKey);
         const quint64 gen = m_store->generation(tt->sqlName);
         if (c.gen == gen && !c.rows.isEmpty())
             continue; // already served from memory
         c.rows.clear();
         c.gen = gen;
+        c.writes = m_store->writes();
         // The rows every line of the list points at, in one statement.
         const QString where = QStringLiteral("%1 IN (SELECT %2 FROM %3)")
                                   .arg(quoteIdent(targetKey), quoteIdent(keyField), quoteIdent(source->sqlName));
@@ -305,6 +320,22 @@ QString TDM::resultFieldFor(const LookupDef& l) const {
     return l.languageFields.value(m_language == 0 ? 0 : m_language == 1 ? 1 : 2);
 }
 
+QVariant TDM::lookupIn(const DatasetDef* target, CacheEntry& cache, const QVariant& key,
+                       const QString& resultField) {
+    if (key.isNull() || !target)
+        return {};
+    const std::optional<Row>& row = cachedRow(cache, key);
+    if (!row)
+        return {};
+    FieldRef scratch;
+    const FieldRef& r = fieldRef(*target, resultField, scratch);
+    if (r.kind == FieldRef::Kind::Stored)
+        return row->value(r.name);
+    // A lookup of a lookup reads other caches: work on a copy of the row.
+    const Row copy = *row;
+    return value(*target, copy, resultField);
+}
+
 QVariant TDM::lookupByKey(const QString& targetDataset, const QString& targetKey, const QVariant& key,
                           const QString& resultField) {
     if (key.isNull())
@@ -312,10 +343,7 @@ QVariant TDM::lookupByKey(const QString& targetDataset, const QString& targetKey
     const DatasetDef* target = findDataset(targetDataset);
     if (!target)
         return {};
-    const auto row = cachedRow(target->table, targetKey, key);
-    if (!row)
-        return {};
-    return value(*target, *row, resultField);
+    return lookupIn(target, cacheOf(target->table, targetKey), key, resultField);
 }
 
 QVariant TDM::lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& row) {
@@ -324,46 +352,107 @@ QVariant TDM::lookupValue(const DatasetDef& ds, const LookupDef& l, const Row& r
     return lookupByKey(l.targetDataset, l.targetKey, row.value(keyField), resultFieldFor(l));
 }
 
-QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) {
+// What `field` means in `ds`: a stored field (when the dataset shows it), else
+// a lookup, else a calculated field.
+TDM::FieldRef TDM::resolveField(const DatasetDef& ds, const QString& field) {
+    FieldRef r;
     const TableDef* t = ds.tableDef();
     if (t) {
         const QString f = t->canonicalField(field);
-        if (!f.isEmpty() && (ds.fields.isEmpty() || ds.fields.contains(f, Qt::CaseInsensitive)))
-            return row.value(f);
+        if (!f.isEmpty() && (ds.fields.isEmpty() || ds.fields.contains(f, Qt::CaseInsensitive))) {
+            r.kind = FieldRef::Kind::Stored;
+            r.name = f;
+            return r;
+        }
     }
-    if (const LookupDef* l = ds.lookup(field))
-        return lookupValue(ds, *l, row);
+    if (const LookupDef* l = ds.lookup(field)) {
+        r.kind = FieldRef::Kind::Lookup;
+        r.lookup = l;
+        r.name = t ? t->canonicalField(l->keyField) : l->keyField;
+        r.target = findDataset(l->targetDataset);
+        if (r.target)
+            r.cache = &cacheOf(r.target->table, l->targetKey);
+        return r;
+    }
     if (ds.hasCalc(field)) {
         if (ds.name == "Tblarlista") {
-            const auto v = TblarlistaCalcFields(optDouble(row.value("PREIS")), priceSettings());
-            return v ? QVariant(*v) : QVariant();
+            r.kind = FieldRef::Kind::ArticlePrice;
+            return r;
         }
-        // The five priced fields of a line come one after another: price it once.
-        const QString bsnr = row.value(ds.table == QLatin1String("keszlet") ? QStringLiteral("Bsnr")
-                                                                            : QStringLiteral("BSNR"))
-                                 .toString();
-        const double n = row.value(QStringLiteral("Darab")).toDouble();
-        const bool stock = ds.name == QLatin1String("Tblkeszlet");
-        const quint64 gens[3] = {m_store->generation("arlista"), m_store->generation("rabat"),
-                                 m_store->generation("tarolo")};
-        if (!m_lastPrice.valid || m_lastPrice.bsnr != bsnr || m_lastPrice.n != n || m_lastPrice.stock != stock ||
-            !std::equal(gens, gens + 3, m_lastPrice.gens)) {
-            m_lastPrice = {true, bsnr, n, stock, {gens[0], gens[1], gens[2]}, priceOf(bsnr, n, stock)};
-        }
-        const auto& p = m_lastPrice.price;
-        if (!p)
-            return {};
+        r.kind = FieldRef::Kind::LinePrice;
+        static const char* const kPrices[] = {"ar", "ar2", "ear", "ear2", "gew"};
         const QString f = field.toLower();
-        if (f == "ar")
-            return p->ar;
-        if (f == "ar2")
-            return p->ar2;
-        if (f == "ear")
-            return p->ear;
-        if (f == "ear2")
-            return p->ear2;
-        if (f == "gew")
-            return p->gew ? QVariant(*p->gew) : QVariant();
+        for (int i = 0; i < 5; ++i)
+            if (f == QLatin1String(kPrices[i]))
+                r.price = i;
+    }
+    return r;
+}
+
+// Resolved once per dataset of the catalogue and name; datasets made up by a
+// caller are resolved on every call into `scratch`.
+const TDM::FieldRef& TDM::fieldRef(const DatasetDef& ds, const QString& field, FieldRef& scratch) {
+    const QList<DatasetDef>& catalog = datasetCatalog();
+    const auto at = reinterpret_cast<quintptr>(&ds);
+    const auto first = reinterpret_cast<quintptr>(catalog.constData());
+    if (at < first || at >= first + quintptr(catalog.size()) * sizeof(DatasetDef)) {
+        scratch = resolveField(ds, field);
+        return scratch;
+    }
+    const qsizetype index = qsizetype((at - first) / sizeof(DatasetDef));
+    if (m_fieldRefs.size() != size_t(catalog.size()))
+        m_fieldRefs.resize(catalog.size());
+    QHash<QString, FieldRef>& refs = m_fieldRefs[index];
+    auto it = refs.constFind(field);
+    if (it == refs.constEnd())
+        it = refs.insert(field, resolveField(ds, field));
+    return *it;
+}
+
+QVariant TDM::linePrice(const DatasetDef& ds, const Row& row, int price) {
+    // The five priced fields of a line come one after another: price it once.
+    const QString bsnr =
+        row.value(ds.table == QLatin1String("keszlet") ? QStringLiteral("Bsnr") : QStringLiteral("BSNR")).toString();
+    const double n = row.value(QStringLiteral("Darab")).toDouble();
+    const bool stock = ds.name == QLatin1String("Tblkeszlet");
+    bool same = m_lastPrice.valid && m_lastPrice.bsnr == bsnr && m_lastPrice.n == n && m_lastPrice.stock == stock;
+    if (same && m_lastPrice.writes != m_store->writes()) {
+        const quint64 gens[3] = {m_store->generation(QStringLiteral("arlista")), m_store->generation(QStringLiteral("rabat")),
+                                 m_store->generation(QStringLiteral("tarolo"))};
+        same = std::equal(gens, gens + 3, m_lastPrice.gens);
+        m_lastPrice.writes = m_store->writes();
+    }
+    if (!same) {
+        m_lastPrice = {true,  bsnr, n, stock, {m_store->generation(QStringLiteral("arlista")), m_store->generation(QStringLiteral("rabat")),
+                                                m_store->generation(QStringLiteral("tarolo"))},
+                       m_store->writes(), priceOf(bsnr, n, stock)};
+    }
+    const auto& p = m_lastPrice.price;
+    if (!p)
+        return {};
+    switch (price) {
+    case 0: return p->ar;
+    case 1: return p->ar2;
+    case 2: return p->ear;
+    case 3: return p->ear2;
+    case 4: return p->gew ? QVariant(*p->gew) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) {
+    FieldRef scratch;
+    const FieldRef& r = fieldRef(ds, field, scratch);
+    switch (r.kind) {
+    case FieldRef::Kind::Stored: return row.value(r.name);
+    case FieldRef::Kind::Lookup:
+        return r.cache ? lookupIn(r.target, *r.cache, row.value(r.name), resultFieldFor(*r.lookup)) : QVariant();
+    case FieldRef::Kind::ArticlePrice: {
+        const auto v = TblarlistaCalcFields(optDouble(row.value("PREIS")), priceSettings());
+        return v ? QVariant(*v) : QVariant();
+    }
+    case FieldRef::Kind::LinePrice: return linePrice(ds, row, r.price);
+    case FieldRef::Kind::None: break;
     }
     return {};
 }
@@ -383,9 +472,9 @@ std::optional<LinePrice> TDM::priceOf(const QString& bsnr, double n, bool stock)
 }
 
 std::optional<LinePrice> TDM::calcLine(const QString& dataset, const Row& row) {
-    const bool stock = dataset.compare("Tblkeszlet", Qt::CaseInsensitive) == 0;
-    const QString bsnr = row.value(stock ? "Bsnr" : "BSNR").toString();
-    auto p = priceOf(bsnr, row.value("Darab").toDouble(), stock);
+    const bool stock = dataset.compare(QLatin1String("Tblkeszlet"), Qt::CaseInsensitive) == 0;
+    const QString bsnr = row.value(stock ? QStringLiteral("Bsnr") : QStringLiteral("BSNR")).toString();
+    auto p = priceOf(bsnr, row.value(QStringLiteral("Darab")).toDouble(), stock);
     if (p || stock)
         return p;
     const DatasetDef* ds = findDataset(dataset);
@@ -463,8 +552,8 @@ bool TDM::post(const QString& dataset, Row& row) {
         Store::Transaction tx(*m_store);
         if (inserting) {
             Row full = Store::newRow(*findTable(ds->table));
-            for (auto it = row.values.begin(); it != row.values.end(); ++it)
-                full.values.insert(findTable(ds->table)->canonicalField(it.key()), it.value());
+            const TableDef& t = *findTable(ds->table);
+            row.forEach([&](const QString& name, const QVariant& v) { full.set(t.canonicalField(name), v); });
             row.rowid = m_store->insert(ds->table, full);
         } else {
             m_store->update(ds->table, row);

@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace hv {
 
@@ -120,7 +122,9 @@ public:
 
 private:
     struct CacheEntry {
-        quint64 gen = ~0ull;
+        QString table, keyField;
+        quint64 gen = ~0ull;    // the table's generation the rows belong to
+        quint64 writes = ~0ull; // the store's write count when that was last checked
         QHash<QString, std::optional<Row>> rows;
     };
     struct LookupJoins {
@@ -130,19 +134,37 @@ private:
     };
     bool lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
                    const FieldDef*& result, LookupJoins* joins) const;
-    std::optional<Row> cachedRow(const QString& table, const QString& keyField, const QVariant& key);
+    // What a field name of a dataset stands for, worked out once per name.
+    struct FieldRef {
+        enum class Kind { None, Stored, Lookup, ArticlePrice, LinePrice };
+        Kind kind = Kind::None;
+        QString name;                     // Stored: declared name; Lookup: the row's key field
+        const LookupDef* lookup = nullptr;
+        const DatasetDef* target = nullptr; // Lookup: the dataset it reads
+        CacheEntry* cache = nullptr;        // Lookup: rows of the target by its key
+        int price = -1;                     // LinePrice: 0 ar, 1 ar2, 2 ear, 3 ear2, 4 gew
+    };
+    FieldRef resolveField(const DatasetDef& ds, const QString& field);
+    const FieldRef& fieldRef(const DatasetDef& ds, const QString& field, FieldRef& scratch);
+    CacheEntry& cacheOf(const QString& table, const QString& keyField);
+    const std::optional<Row>& cachedRow(CacheEntry& c, const QVariant& key);
+    QVariant lookupIn(const DatasetDef* target, CacheEntry& cache, const QVariant& key, const QString& resultField);
+    QVariant linePrice(const DatasetDef& ds, const Row& row, int price);
 
     ProgramFolders m_folders;
     Prompter* m_prompter;
     std::unique_ptr<Store> m_store;
     int m_language = 1;
-    QHash<QString, QHash<QString, CacheEntry>> m_caches; // table -> key field -> rows
+    // (table, key field) -> rows; entries stay put, so field references may point at them.
+    std::map<std::pair<QString, QString>, CacheEntry> m_caches;
+    std::vector<QHash<QString, FieldRef>> m_fieldRefs; // per dataset of the catalogue
     struct LastPrice {
         bool valid = false;
         QString bsnr;
         double n = 0;
         bool stock = false;
         quint64 gens[3] = {}; // arlista, rabat, tarolo
+        quint64 writes = ~0ull; // the store's write count when the generations were compared
         std::optional<LinePrice> price;
     } m_lastPrice;
     quint64 m_priceSettingsGen = ~0ull;

@@ -57,9 +57,10 @@ struct PricingSide {
     void add(const CatalogueArticle& a) {
         const QString b = a.bsnr();
         byBsnr.insert(b, &a);
-        auto it = firstByShort.find(shortened(b));
+        const QString s = shortened(b);
+        auto it = firstByShort.find(s);
         if (it == firstByShort.end())
-            firstByShort.insert(shortened(b), b);
+            firstByShort.insert(s, b);
         else if (b < *it)
             *it = b;
     }
@@ -96,12 +97,17 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
     p.groupsAdded = groupsAdded;
 
     // The catalogue after the refresh: changed rows replaced, new rows added.
-    QList<CatalogueArticle> after = plan.catalogue;
+    // Only the replaced rows are copied; the others are read where they are.
+    QHash<int, CatalogueArticle> replaced;
+    auto after = [&](int i) -> const CatalogueArticle& {
+        const auto it = replaced.constFind(i);
+        return it == replaced.constEnd() ? plan.catalogue[i] : *it;
+    };
     QSet<QString> changed, vanished;
     for (const auto& u : plan.updates) {
         const CatalogueArticle& b = plan.catalogue[u.catalogueIndex];
         const CatalogueArticle& a = u.after;
-        after[u.catalogueIndex] = a;
+        replaced.insert(u.catalogueIndex, a);
         // What a stored order sees: its price, packing, weight or group.
         for (Art f : {Art::PREIS, Art::Epreis, Art::Fpreis, Art::PE, Art::Kpe, Art::Kpreis, Art::Grupp})
             if (b[f] != a[f])
@@ -141,14 +147,18 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
     QHash<int, int> markedGroup;
     for (const auto& [i, g] : plan.marked) {
         markedGroup.insert(i, g);
-        after[i][Art::Grupp] = g;
+        auto it = replaced.find(i);
+        if (it == replaced.end())
+            it = replaced.insert(i, plan.catalogue[i]);
+        (*it)[Art::Grupp] = g;
     }
     for (int i : plan.missing) {
         const CatalogueArticle& b = plan.catalogue[i];
-        p.removed.append({b.bsnr(), textOf(b, lang), b[Art::Grupp], after[i][Art::Grupp]});
+        p.removed.append({b.bsnr(), textOf(b, lang), b[Art::Grupp], after(i)[Art::Grupp]});
         vanished.insert(b.bsnr());
     }
     QList<CatalogueArticle> added;
+    added.reserve(plan.inserts.size());
     for (int s : plan.inserts) {
         CatalogueArticle a = plan.staged[s];
         a[Art::Fpreis] = 0.0;
@@ -160,8 +170,8 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
     PricingSide before, afterSide;
     for (const CatalogueArticle& a : plan.catalogue)
         before.add(a);
-    for (const CatalogueArticle& a : after)
-        afterSide.add(a);
+    for (int i = 0; i < plan.catalogue.size(); ++i)
+        afterSide.add(after(i));
     for (const CatalogueArticle& a : added)
         afterSide.add(a);
     for (const Row& g : dm.store().select(QStringLiteral("rabat")))

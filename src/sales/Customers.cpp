@@ -278,8 +278,7 @@ Customers::ImportResult Customers::importFrom(const QString& workbookPath) {
                 ++result.updated;
             } else {
                 Row full = Store::newRow(*findTable(kTable));
-                for (auto it = values.values.begin(); it != values.values.end(); ++it)
-                    full.set(it.key(), it.value());
+                values.forEach([&](const QString& name, const QVariant& v) { full.set(name, v); });
                 full.set("Vevokod", code->asHeld);
                 store.insert(kTable, full);
                 ++result.added;

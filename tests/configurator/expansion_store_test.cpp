@@ -390,7 +390,7 @@ TEST_F(ExpansionTest, FailuresLeaveAnEmptyPartialSummaryAndTheWorkingRecord) {
         in.thirdText = c.third;
         EXPECT_FALSE(expand(in)) << c.qty.toStdString();
         EXPECT_TRUE(partial().isEmpty()) << c.qty.toStdString();
-        EXPECT_EQ(store().select("tarolo").first().values, before.values) << c.qty.toStdString();
+        EXPECT_EQ(store().select("tarolo").first().toHash(), before.toHash()) << c.qty.toStdString();
         ASSERT_EQ(prompter.messages().size(), 1);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(prompter.messages().first(), c.message);

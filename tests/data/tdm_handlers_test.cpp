@@ -54,7 +54,7 @@ struct TdmTest : ::testing::Test {
         a.set("Kpreis", kpreis);
         a.set("Grupp", grupp);
         if (!blank.isEmpty())
-            a.values.remove(blank);
+            a.remove(blank);
         store().insert("arlista", a);
     }
     Row line(const char* table, const QString& bsnr, int n) {

@@ -143,7 +143,7 @@ struct TextValuesTest : ::testing::Test {
             insert(ins);
             const QList<Row> rows = store->select(c.table);
             if (rows.size() == 1)
-                o.row = rows.first().values;
+                o.row = rows.first().toHash();
             else
                 o.error = QStringLiteral("%1 rows").arg(rows.size());
         } catch (const StoreError& e) {

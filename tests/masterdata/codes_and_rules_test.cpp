@@ -34,7 +34,7 @@ TEST(MasterCodes, GearBoxShowsTheEntryOrTheTwoDigits) {
 
 Row rowOf(const QVariantHash& values) {
     Row r;
-    r.values = values;
+    r.assign(values);
     return r;
 }
 

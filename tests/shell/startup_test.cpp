@@ -461,7 +461,7 @@ TEST_F(StartupTest, MissingDiscountGroupsComeFromTheDeliveredList) {
     // Groups the data set has are never replaced; an emptied exchange copy is made again.
     store.emptyTable("rabatexc");
     Row g = store.select("rabat").first();
-    g.values = {{"Rab", 15.0}};
+    g.assign({{"Rab", 15.0}});
     store.update("rabat", g);
     startup->activate();
     EXPECT_DOUBLE_EQ(store.select("rabat").first().value("Rab").toDouble(), 15);
