@@ -3,14 +3,25 @@
 #include "data/TDM.h"
 #include "orders/StockTable.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 namespace hv {
 
 namespace {
 
+// Read with a plain statement: the check runs after every change of a line.
 QHash<QString, qint64> quantities(Store& store, const QString& table) {
     QHash<QString, qint64> out;
-    for (const Row& r : store.select(table))
-        out.insert(r.value(QStringLiteral("BSNR")).toString(), r.value(QStringLiteral("Darab")).toLongLong());
+    try {
+        SQLite::Statement q(store.db(), QStringLiteral("SELECT \"BSNR\", \"Darab\" FROM %1 ORDER BY rowid")
+                                            .arg(quoteIdent(table))
+                                            .toStdString());
+        while (q.executeStep())
+            out.insert(q.isColumnNull(0) ? QString() : QString::fromUtf8(q.getColumn(0).getText()),
+                       q.getColumn(1).getInt64());
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, table);
+    }
     return out;
 }
 
