@@ -29,13 +29,7 @@ struct CliCustomers : ::testing::Test {
         return r.json();
     }
     void load(const QString& table, const QByteArray& csv, bool append = false) {
-        const QString path = config.file(table + ".csv");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv);
-        f.close();
-        const CliRun r = cli(QStringList{"load", table, path} + (append ? QStringList{"--append"} : QStringList{}));
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        hvtest::loadCsvWithCli(config.path(), table, csv, append);
     }
     QString root(const QString& rel) const { return config.file("root/" + rel); }
     QHash<int, double> discounts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -43,6 +44,20 @@ inline CliRun runCli(const QString& configDir, const QStringList& args, const QH
 // The same with the demo data set of the source tree at hand.
 inline CliRun runCliWithDemo(const QString& configDir, const QStringList& args) {
     return runCli(configDir, args, {{QStringLiteral("VIRADADOZ_DEMO"), QStringLiteral(HV_DEMO_DIR)}});
+}
+
+// Loads CSV text into a table of the demo-backed data set through the tool
+// (the file goes beside the configuration). Call through ASSERT_NO_FATAL_FAILURE.
+inline void loadCsvWithCli(const QString& configDir, const QString& table, const QByteArray& csv,
+                           bool append = false) {
+    const QString path = QDir(configDir).filePath(table + ".csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(csv);
+    f.close();
+    const CliRun r =
+        runCliWithDemo(configDir, QStringList{"load", table, path} + (append ? QStringList{"--append"} : QStringList{}));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
 }
 
 } // namespace hvtest
