@@ -180,6 +180,7 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
     close();
     QByteArray db;
     auto file = std::make_unique<QFile>(path);
+    std::unique_ptr<QFile> mapping;
     qint64 size = 0;
     if (options.fromDisk) {
         // Only the header now (it is never longer than 64 KB); the blocks as rows are visited.
@@ -201,9 +202,26 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
         }
     } else {
         file.reset();
-        if (!readFile(path, &db, &m_error, true))
+        // Mapped rather than copied: a catalogue is tens of megabytes, read once.
+        if (!isRegularFile(path, &m_error))
             return false;
-        size = db.size();
+        mapping = std::make_unique<QFile>(path);
+        if (!mapping->open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("%1: cannot open the file (%2)")
+                          .arg(QDir::toNativeSeparators(path), mapping->errorString());
+            return false;
+        }
+        if (!sizeMatchesHeader(*mapping, &m_error))
+            return false;
+        size = mapping->size();
+        if (const uchar* bytes = size > 0 ? mapping->map(0, size) : nullptr) {
+            db = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), size);
+        } else {
+            mapping.reset();
+            if (!readFile(path, &db, &m_error, true))
+                return false;
+            size = db.size();
+        }
     }
     std::optional<QByteArray> mb;
     const QString mbPath = findCompanionFile(path, QStringLiteral("mb"));
@@ -214,7 +232,10 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
         else
             m_error.clear(); // reported below as a missing memo file when it matters
     }
-    return openTable(std::move(db), std::move(file), size, std::move(mb), QDir::toNativeSeparators(path), options);
+    if (!openTable(std::move(db), std::move(file), size, std::move(mb), QDir::toNativeSeparators(path), options))
+        return false;
+    m_state->mapping = std::move(mapping);
+    return true;
 }
 
 bool ParadoxReader::openData(QByteArray db, std::optional<QByteArray> mb, const QString& fileName,

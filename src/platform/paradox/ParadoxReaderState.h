@@ -20,6 +20,7 @@ struct ReaderState {
     };
 
     TableInfo info;
+    std::unique_ptr<QFile> mapping; // the table file whose mapped bytes `db` points at (outlives `db`)
     QByteArray db;              // the whole table, or only its header when the rows are read from `file`
     std::unique_ptr<QFile> file; // open while rows are read from disk
     qint64 size = 0;             // of the table's bytes, in memory or on disk
