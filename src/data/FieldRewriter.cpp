@@ -224,6 +224,8 @@ FieldRewriteResult rewriteParadoxField(const QString& path, const FieldRewrite& 
 
     FieldRewriteResult r;
     QList<QVariantList> rows = reader.readAll();
+    // Let go of the file before it is replaced (a mapped file cannot be replaced on Windows).
+    reader.close();
     QList<int> hits;
     for (int i = 0; i < rows.size(); ++i)
         if (paradoxText(rows[i].value(idx)) == req.from)
