@@ -1,5 +1,6 @@
 #include "ui/ReportPreview.h"
 
+#include "platform/Prompter.h"
 #include "platform/SettingsKey.h"
 #include "render/ReportPainter.h"
 #include "render/ReportTextMeasurer.h"
@@ -220,6 +221,19 @@ void previewReport(QWidget* parent, const ReportDefinition& definition, const Re
     const PrinterChoice after = ReportPrinters::choiceOf(*printer);
     if (!sameChoice(before, after))
         ReportPrinters::remember(definition.name(), after);
+}
+
+bool previewOrPrintReport(QWidget* parent, Prompter& prompter, const ReportDefinition& definition,
+                          const ReportDataSource& data, const ReportLayoutOptions& options, bool preview) {
+    if (preview) {
+        previewReport(parent, definition, data, options);
+        return true;
+    }
+    QString error;
+    if (printReport(parent, definition, data, options, false, &error) || error.isEmpty())
+        return true;
+    prompter.message(error, Prompter::Kind::Error);
+    return false;
 }
 
 } // namespace hv

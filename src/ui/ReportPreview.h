@@ -59,6 +59,12 @@ bool printReport(QWidget* parent, const ReportDefinition& definition, const Repo
 void previewReport(QWidget* parent, const ReportDefinition& definition, const ReportDataSource& data,
                    const ReportLayoutOptions& options);
 
+// The preview, or the print on the report's printer at once; a failed print is
+// shown through the prompter (false), a cancelled one is not.
+class Prompter;
+bool previewOrPrintReport(QWidget* parent, Prompter& prompter, const ReportDefinition& definition,
+                          const ReportDataSource& data, const ReportLayoutOptions& options, bool preview);
+
 // Size and zoom of a preview window: most of the screen it opens on, the
 // page fitted to the width. Call before showing it.
 void presentPreviewLarge(QPrintPreviewDialog& dialog);

@@ -7,12 +7,7 @@
 namespace hv {
 
 bool TQrprofil::print(QWidget* parent, const QString& profileName, const QList<SheetRow>& rows, Prompter& prompter) {
-    QString error;
-    if (printReport(parent, buildProfileReport(profileName), profileReportData(rows), {}, false, &error) ||
-        error.isEmpty())
-        return true;
-    prompter.message(error, Prompter::Kind::Error);
-    return false;
+    return previewOrPrintReport(parent, prompter, buildProfileReport(profileName), profileReportData(rows), {}, false);
 }
 
 } // namespace hv

@@ -239,12 +239,8 @@ void TFrmsql::printClick(bool preview) {
         return;
     if (output) {
         output(*report, preview);
-    } else if (preview) {
-        previewReport(this, report->definition, report->data, report->options);
     } else {
-        QString error;
-        if (!printReport(this, report->definition, report->data, report->options, false, &error) && !error.isEmpty())
-            m_prompter->message(error, Prompter::Kind::Error);
+        previewOrPrintReport(this, *m_prompter, report->definition, report->data, report->options, preview);
     }
     if (preview)
         accept();
