@@ -2,6 +2,7 @@
 
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
+#include "ui/NamedButton.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,11 +52,7 @@ ConverterPage::ConverterPage(ProfileSheets& sheets, QWidget* parent) : QWidget(p
     connect(Nemet, &QLineEdit::editingFinished, this, &ConverterPage::storeLanguages);
     connect(Szerb, &QLineEdit::editingFinished, this, &ConverterPage::storeLanguages);
 
-    auto button = [this](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto button = [this](const QString& text, const char* name) { return namedButton(text, name, this); };
     BtnUj = button(QStringLiteral("&Új alkatrész"), "BtnUj");
     BtnTorles = button(QStringLiteral("&Alkatrész törése"), "BtnTorles");
     BtnAdatlap = button(QStringLiteral("&Profil adatlap"), "BtnAdatlap");

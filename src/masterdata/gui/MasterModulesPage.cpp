@@ -9,6 +9,7 @@
 #include "masterdata/gui/Tfrmmasolmod.h"
 
 #include "masterdata/gui/WorkingRecordBox.h"
+#include "ui/NamedButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,9 +36,7 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength = 0) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return namedButton(caption, name, parent);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "masterdata/gui/Navigator.h"
+#include "ui/NamedButton.h"
 
 #include <QLineEdit>
 
 namespace hv {
 
 QPushButton* plainButton(const QString& caption, const char* objectName, QWidget* parent, const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
+    QPushButton* b = namedButton(caption, objectName, parent);
     b->setAutoDefault(false);
     if (!hint.isEmpty())
         b->setToolTip(hint);

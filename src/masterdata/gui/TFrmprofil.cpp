@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
+#include "ui/NamedButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,9 +25,7 @@ namespace hv {
 namespace {
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return namedButton(text, name, parent);
 }
 
 // Upper-case entry, as the edits' masks had it.

@@ -8,6 +8,7 @@
 #include "shell/AppContext.h"
 #include "shell/SettingsModel.h"
 #include "ui/OrderGridModel.h"
+#include "ui/NamedButton.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QEvent>
@@ -36,8 +37,7 @@ int gridIndex(OrderGrid g) {
 }
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int tag = 0, const QString& hint = {}) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = namedButton(text, name, parent);
     b->setAutoDefault(false);
     if (tag)
         b->setProperty("tag", tag);

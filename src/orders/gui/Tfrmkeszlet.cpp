@@ -3,6 +3,7 @@
 #include "orders/gui/TFrmQrKimutat.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
+#include "ui/NamedButton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -37,11 +38,7 @@ Tfrmkeszlet::Tfrmkeszlet(TDM& dm, Prompter& prompter, QWidget* parent)
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->hide();
 
-    auto button = [this](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto button = [this](const QString& text, const char* name) { return namedButton(text, name, this); };
     BtnAbrechn = button(QStringLiteral("&Abrechn."), "BtnAbrechn");
     BtnVermehr = button(QStringLiteral("&Vermehr."), "BtnVermehr");
     BtnDrucken = button(QStringLiteral("Druc&ken"), "BtnDrucken");
