@@ -108,22 +108,19 @@ bool StockBooking::activate(StockMode mode) {
     return true;
 }
 
-bool StockBooking::deduct() {
-    if (!m_deductEnabled)
+bool StockBooking::bookOnce(bool deducting, bool& enabled) {
+    if (!enabled || !book(deducting))
         return false;
-    if (!book(true))
-        return false;
-    m_deductEnabled = false;
+    enabled = false;
     return true;
 }
 
+bool StockBooking::deduct() {
+    return bookOnce(true, m_deductEnabled);
+}
+
 bool StockBooking::add() {
-    if (!m_addEnabled)
-        return false;
-    if (!book(false))
-        return false;
-    m_addEnabled = false;
-    return true;
+    return bookOnce(false, m_addEnabled);
 }
 
 bool StockBooking::book(bool deducting) {

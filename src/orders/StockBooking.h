@@ -57,6 +57,8 @@ public:
 
 private:
     bool book(bool deducting);
+    // Each direction books once per commission: its button is then spent.
+    bool bookOnce(bool deducting, bool& enabled);
 
     TDM& m_dm;
     Prompter& m_prompter;
