@@ -7,15 +7,5 @@ pkgs=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libsqlite3-dev libsql
       qt6-translations-l10n
       fontconfig fonts-dejavu-core bash coreutils
       qt6-qpa-plugins xdg-utils)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$(dirname "$0")/install-missing.sh"
+install_missing "${pkgs[@]}"
