@@ -49,14 +49,15 @@ void BM_OrderShowLookupColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderShowLookupColumns)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The whole text of the list: priced lines, lookups and the formatted cells.
+// The whole text of the list as the tool writes it: priced lines, lookups and
+// the formatted cells, the lines themselves not kept.
 void BM_OrderShow(benchmark::State& state) {
     ShowData d(int(state.range(0)));
     const OrderSettings s = d.orders.settings();
     qsizetype bytes = 0;
     for (auto _ : state) {
         QByteArray out;
-        const PricedLines lines = appendOrderLinesText(out, d.orders, OrderGrid::Order, s);
+        const PricedLines lines = appendOrderLinesText(out, d.orders, OrderGrid::Order, s, {}, false);
         benchmark::DoNotOptimize(lines.totals);
         bytes = out.size();
     }

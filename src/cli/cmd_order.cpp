@@ -71,7 +71,7 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
         std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
         piece.resize(0);
     };
-    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s, write);
+    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s, write, withStock);
     // --stock: the lines whose article the stock cannot cover, before anything is booked.
     const QHash<QString, StockShortage> shortages =
         withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
@@ -93,7 +93,7 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
                          .arg(it->missing());
     }
     if (!ctx.json) {
-        QStringList tail{QString(), QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.size())};
+        QStringList tail{QString(), QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.totals.rows)};
         if (!euro.isEmpty())
             tail << euro << local;
         if (withStock)

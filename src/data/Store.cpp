@@ -168,6 +168,10 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
         // Bookings and refreshes walk tables of 100,000 rows: keep their pages
         // in memory instead of reading them again from the file (32 MB).
         s->m_db->exec("PRAGMA cache_size=-32768");
+        // Read pages straight from the mapped file instead of copying each
+        // through a read call: a priced list of 10,000 lines reads thousands
+        // of catalogue pages. Writes still go through the journal.
+        s->m_db->exec("PRAGMA mmap_size=268435456");
         // A file that is no database opens fine and fails on the first read: read
         // the schema now. (A full page check would read the whole catalogue on
         // every start; damage further in is reported where it is read.)
@@ -185,6 +189,22 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
 
 Store::~Store() {
     m_statements.clear(); // before the database they belong to
+    m_rawStatements.clear();
+}
+
+sqlite3_stmt* Store::preparedRaw(const QString& sql) {
+    std::string key = sql.toStdString();
+    auto it = m_rawStatements.find(key);
+    if (it == m_rawStatements.end()) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3* db = m_db->getHandle();
+        const int rc = sqlite3_prepare_v2(db, key.c_str(), int(key.size()), &st, nullptr);
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(db, rc);
+        it = m_rawStatements.emplace(std::move(key), std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(st, sqlite3_finalize))
+                 .first;
+    }
+    return it->second.get();
 }
 
 SQLite::Statement& Store::prepared(const QString& sql) {
@@ -471,6 +491,22 @@ static void bindAny(SQLite::Statement& st, int index, const QVariant& v) {
         st.bind(index, v.toString().toStdString());
 }
 
+static void bindAny(sqlite3_stmt* st, int index, const QVariant& v) {
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else if (v.typeId() == QMetaType::Double) {
+        rc = sqlite3_bind_double(st, index, v.toDouble());
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int64(st, index, v.toLongLong());
+    } else {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(sqlite3_db_handle(st), rc);
+}
+
 static QVariant readValue(SQLite::Column c, FieldType t) {
     if (c.isNull())
         return {};
@@ -569,17 +605,27 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
     sql += " ORDER BY " + order.join(',');
     QList<Row> out;
     try {
-        SQLite::Statement& st = const_cast<Store*>(this)->prepared(sql);
+        sqlite3_stmt* q = const_cast<Store*>(this)->preparedRaw(sql);
+        // Reset and unbound when done, also after a failure.
+        const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> done(q, [](sqlite3_stmt* s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        });
         for (int i = 0; i < binds.size(); ++i)
-            bindAny(st, i + 1, binds[i]);
+            bindAny(q, i + 1, binds[i]);
         const std::shared_ptr<const RowLayout> layout = layoutOf(t);
         const int n = int(t.fields.size());
-        while (st.executeStep()) {
+        for (;;) {
+            const int step = sqlite3_step(q);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                throw SQLite::Exception(m_db->getHandle(), step);
             QVariantList values;
             values.reserve(n);
             for (int i = 0; i < n; ++i)
-                values.append(readValue(st.getColumn(i + 1), t.fields[i].type));
-            out.append(Row(layout, std::move(values), st.getColumn(0).getInt64()));
+                values.append(storedValue(q, i + 1, t.fields[i].type));
+            out.append(Row(layout, std::move(values), sqlite3_column_int64(q, 0)));
         }
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, t.sqlName);

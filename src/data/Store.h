@@ -241,9 +241,13 @@ private:
 
     // Prepared statements of our own SQL, reused: bulk loads insert many rows.
     SQLite::Statement& prepared(const QString& sql);
+    // The same as the engine's own statement, reset and unbound: select() reads
+    // whole lists column by column without a wrapper object per value.
+    sqlite3_stmt* preparedRaw(const QString& sql);
 
     std::unique_ptr<SQLite::Database> m_db;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>> m_rawStatements;
     QString m_path;
     QHash<QString, quint64> m_generations;
     quint64 m_writes = 0;

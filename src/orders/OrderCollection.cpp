@@ -139,7 +139,7 @@ ListTotals totalsOf(const QList<OrderLine>& lines) {
 }
 
 bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
-                                const LineColumns* more) {
+                                const LineColumns* more, ListTotals* totals) {
     const bool orderList = g == OrderGrid::Order;
     // One pass over the list joined with the catalogue and the discount
     // groups: the same inputs the line calculation looks up row by row.
@@ -156,7 +156,8 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
                     onlyRowid ? QStringLiteral("WHERE l.rowid = ? ") : QString());
     try {
         const PriceSettings ps = m_dm.priceSettings();
-        if (!onlyRowid)
+        const bool keep = !more || more->keepLines;
+        if (!onlyRowid && keep)
             out.reserve(out.size() + m_dm.store().count(tableOf(g)));
         // Column by column through the engine itself: tens of thousands of values per refresh.
         sqlite3* db = m_dm.store().db().getHandle();
@@ -208,7 +209,14 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
             line.price = *p;
             if (more && more->onLine)
                 more->onLine(line, st, firstMore);
-            out.append(std::move(line));
+            if (keep) {
+                out.append(std::move(line));
+            } else if (totals) {
+                // Added in list order, as totalsOf() adds kept lines.
+                totals->ar += line.price.ar;
+                totals->ar2 += line.price.ar2;
+                ++totals->rows;
+            }
         }
     } catch (const std::exception& e) {
         m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
@@ -229,12 +237,13 @@ QHash<QString, QString> OrderCollection::pricedJoins() {
 PricedLines OrderCollection::lines(OrderGrid g, const LineColumns& more) {
     PricedLines out;
     QList<OrderLine> failed;
-    if (!readLines(g, 0, out.lines, failed, &more))
+    ListTotals unkept;
+    if (!readLines(g, 0, out.lines, failed, &more, &unkept))
         return {};
     // A line the catalogue cannot price is removed by the calculation, with its message.
     for (const OrderLine& f : failed)
         m_dm.calcLine(datasetOf(g), f.row());
-    out.totals = totalsOf(out.lines);
+    out.totals = more.keepLines ? totalsOf(out.lines) : unkept;
     (g == OrderGrid::Partial ? m_dm.PartialChanged : m_dm.OrderListChanged) = false;
     return out;
 }

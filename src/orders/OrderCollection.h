@@ -144,6 +144,9 @@ public:
         QStringList columns;
         QString joins; // LEFT JOIN clauses the columns read from
         std::function<void(const OrderLine& line, sqlite3_stmt* q, int first)> onLine;
+        // false: the lines go only to `onLine`; the result holds the totals
+        // (with their row count) and no lines.
+        bool keepLines = true;
     };
     PricedLines lines(OrderGrid g, const LineColumns& more);
     // The joins of that statement (TDM::lookupSelect): the catalogue "a", the discount groups "r".
@@ -218,8 +221,9 @@ private:
     bool runInTransaction(const std::function<void()>& work);
     // Priced lines in key order (of one row when `onlyRowid` is set), and
     // those that cannot be priced; false after the message when the list cannot be read.
+    // Lines `more` does not keep are added to `totals`.
     bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
-                   const LineColumns* more = nullptr);
+                   const LineColumns* more = nullptr, ListTotals* totals = nullptr);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);
     // Inside the caller's transaction: a refusal throws, so the whole operation rolls back.

@@ -76,7 +76,7 @@ OrderListColumns OrderListColumns::of(OrderGrid g) {
 }
 
 PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
-                                 const std::function<void(QByteArray&)>& flush) {
+                                 const std::function<void(QByteArray&)>& flush, bool keepLines) {
     constexpr qsizetype piece = 64 * 1024;
     bool flushed = false;
     TDM& dm = oc.dm();
@@ -122,7 +122,7 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
     if (const auto sel = dm.lookupSelect(ds, cols.lookups, OrderCollection::pricedJoins())) {
         const qsizetype head = out.size();
         const int width = int(sel->columns.size());
-        OrderCollection::LineColumns more{sel->columns, sel->joins, {}};
+        OrderCollection::LineColumns more{sel->columns, sel->joins, {}, keepLines};
         more.onLine = [&](const OrderLine& line, sqlite3_stmt* q, int first) {
             appendStored(line);
             for (int i = 0; i < width; ++i) {
@@ -133,7 +133,7 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
         };
         PricedLines lines = oc.lines(g, more);
         // A failed read lists nothing more (after its message).
-        if (lines.isEmpty())
+        if (lines.totals.rows == 0)
             out.truncate(flushed ? 0 : head);
         return lines;
     }

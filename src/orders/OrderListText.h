@@ -24,8 +24,10 @@ struct OrderListColumns {
 // and one line per priced line, in UTF-8, without a line break after the
 // last one. The lookups are read in the same statement as the prices.
 // `flush`, where given, is handed `out` whenever it holds more than 64 KiB and
-// empties it: a long list is written out in pieces.
+// empties it: a long list is written out in pieces. Without `keepLines` the
+// result holds only the totals (and their row count), where no lookup needs
+// the data module's row by row reading.
 PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
-                                 const std::function<void(QByteArray&)>& flush = {});
+                                 const std::function<void(QByteArray&)>& flush = {}, bool keepLines = true);
 
 } // namespace hv
