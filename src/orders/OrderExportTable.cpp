@@ -199,20 +199,30 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
     return table;
 }
 
-QString exportNumber(double value, QChar decimal) {
-    // plainNumber() prints with "%.15g"; to_chars gives the same digits many
-    // times faster, and a long list has tens of thousands of prices. Numbers
-    // that would need an exponent (and NaN, infinity, zero) go the long way.
-    char buf[32];
+namespace {
+
+// "%.15g" digits of a number that needs no exponent, printed by to_chars
+// (many times faster; a long list has tens of thousands of prices); 0 for
+// the numbers that take plainNumber()'s long way (exponent, NaN, zero).
+int shortNumber(char (&buf)[32], double value) {
     const double magnitude = std::fabs(value);
-    if (magnitude >= 1e-4 && magnitude < 1e15) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-        if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) {
-            QString s = QString::fromLatin1(buf, r.ptr - buf);
-            if (decimal != u'.')
-                s.replace(u'.', decimal);
-            return s;
-        }
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) // NaN too
+        return 0;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (r.ec != std::errc() || std::find(buf, r.ptr, 'e') != r.ptr)
+        return 0;
+    return int(r.ptr - buf);
+}
+
+} // namespace
+
+QString exportNumber(double value, QChar decimal) {
+    char buf[32];
+    if (const int n = shortNumber(buf, value)) {
+        QString s = QString::fromLatin1(buf, n);
+        if (decimal != u'.')
+            s.replace(u'.', decimal);
+        return s;
     }
     QString s = plainNumber(value);
     s.replace(u'.', decimal);
@@ -242,16 +252,77 @@ QString lineText(const QStringList& fields, QChar separator) {
     return csvLine(fields, separator) + QLatin1String("\r\n");
 }
 
-// Appends the line's fields to `out` (cleared first), ready to be encoded.
-void lineText(QString& out, const ExportLine& line, const ExportOptions& options) {
-    out.clear();
-    bool first = true;
-    for (const QVariant& v : line.cells()) {
-        if (!first)
-            out += options.separator;
-        first = false;
-        out += csvField(exportField(v, options.decimal), options.separator);
+// A field with csvField()'s quoting.
+void appendField(QString& out, QStringView value, QChar sep) {
+    const char16_t s = sep.unicode();
+    const bool quoted = std::any_of(value.utf16(), value.utf16() + value.size(), [s](char16_t c) {
+        return c == s || c == u'"' || c == u'\n' || c == u'\r';
+    });
+    if (!quoted) {
+        out += value;
+        return;
     }
+    out += u'"';
+    for (QChar c : value) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+void appendWhole(QString& out, const QVariant& v, QChar sep) {
+    bool ok = false;
+    const qint64 whole = v.isNull() ? 0 : v.toLongLong(&ok);
+    if (!ok)
+        return;
+    char buf[24];
+    char16_t wide[24];
+    const int n = int(std::to_chars(buf, buf + sizeof buf, whole).ptr - buf);
+    std::copy(buf, buf + n, wide);
+    appendField(out, QStringView(wide, n), sep);
+}
+
+void appendPrice(QString& out, double value, QChar decimal, QChar sep) {
+    char buf[32];
+    char16_t wide[32];
+    if (const int n = shortNumber(buf, value)) {
+        for (int i = 0; i < n; ++i)
+            wide[i] = buf[i] == '.' ? decimal.unicode() : char16_t(buf[i]);
+        appendField(out, QStringView(wide, n), sep);
+        return;
+    }
+    appendField(out, exportNumber(value, decimal), sep);
+}
+
+// The line's fields as exportField() and csvField() write ExportLine::cells(),
+// into `out` (cleared first), ready to be encoded; without a value per cell.
+void lineText(QString& out, const ExportLine& line, const ExportOptions& options) {
+    const QChar sep = options.separator;
+    out.truncate(0); // keeps the room of the line before
+    appendField(out, line.description, sep);
+    out += sep;
+    appendWhole(out, line.pe, sep);
+    out += sep;
+    appendField(out, line.articleNumber, sep);
+    out += sep;
+    appendWhole(out, line.darab, sep);
+    out += sep;
+    if (line.carton)
+        appendField(out, u"db", sep);
+    out += sep;
+    if (!line.gew.isNull())
+        appendPrice(out, line.gew.toDouble(), options.decimal, sep);
+    out += sep;
+    appendPrice(out, line.ar, options.decimal, sep);
+    out += sep;
+    appendPrice(out, line.ear2, options.decimal, sep);
+    out += sep;
+    appendPrice(out, line.ar2, options.decimal, sep);
+    out += sep;
+    appendField(out, line.wg, sep);
+    out += sep;
+    appendWhole(out, line.total, sep);
     out += QLatin1String("\r\n");
 }
 
@@ -294,13 +365,11 @@ std::optional<QByteArray> exportTextBytes(const ExportTable& table, const Export
         else
             lineText(text, table.lines[i], options);
         qsizetype bad = -1;
-        const auto bytes = encodeCodepage(text, options.codepage, &bad);
-        if (!bytes) {
+        if (!appendCodepage(out, text, options.codepage, &bad)) {
             if (error)
                 *error = unencodable(text, bad, i < 0 ? QString() : table.lines[i].articleNumber, options.codepage);
             return std::nullopt;
         }
-        out += *bytes;
     }
     return out;
 }

@@ -74,29 +74,39 @@ QString decodeCodepage(QByteArrayView bytes, int codepage) {
     return out;
 }
 
-std::optional<QByteArray> encodeCodepage(const QString& text, int codepage, qsizetype* badIndex) {
+bool appendCodepage(QByteArray& out, QStringView text, int codepage, qsizetype* badIndex) {
     const Reverse* rev = reverseTable(codepage);
     if (!rev) {
         if (badIndex)
             *badIndex = -1;
-        return std::nullopt;
+        return false;
     }
-    QByteArray out(text.size(), Qt::Uninitialized);
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* dst = out.data() + at;
+    const char16_t* src = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = src[i];
         if (c < 0x80) {
-            out[i] = char(c);
+            dst[i] = char(c);
             continue;
         }
         const std::optional<char> b = rev->find(c);
         if (!b) {
             if (badIndex)
                 *badIndex = i;
-            return std::nullopt;
+            out.truncate(at);
+            return false;
         }
-        out[i] = *b;
+        dst[i] = *b;
     }
+    return true;
+}
+
+std::optional<QByteArray> encodeCodepage(const QString& text, int codepage, qsizetype* badIndex) {
+    QByteArray out;
+    if (!appendCodepage(out, text, codepage, badIndex))
+        return std::nullopt;
     return out;
 }
 

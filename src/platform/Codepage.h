@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace hv {
@@ -21,5 +22,7 @@ QString decodeCodepage(QByteArrayView bytes, int codepage);
 // Empty optional when a character has no byte in the code page (or the code
 // page is unsupported); *badIndex then tells which character of the text.
 std::optional<QByteArray> encodeCodepage(const QString& text, int codepage, qsizetype* badIndex = nullptr);
+// The same appended to `out`; false (and `out` as it was) when a character has no byte.
+bool appendCodepage(QByteArray& out, QStringView text, int codepage, qsizetype* badIndex = nullptr);
 
 } // namespace hv
