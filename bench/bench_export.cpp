@@ -6,12 +6,14 @@
 #include "platform/Prompter.h"
 #include "platform/spreadsheet/ReadProblem.h"
 #include "platform/spreadsheet/ZipReader.h"
+#include "platform/spreadsheet/ZipWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include "BenchData.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +126,42 @@ void BM_ExportParts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportParts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The sheet of the 10k export packed into a zip archive at zlib level
+// range(0), on range(1) threads (0: one per processor); packed_pct is the
+// archive's size against the sheet's.
+void BM_ZipSheet(benchmark::State& state) {
+    ExportData d(10000);
+    if (!d.dm) {
+        state.SkipWithError("no data set");
+        return;
+    }
+    const ExportTable table = buildExportTable(*d.dm, OrderList::Order, options());
+    const QString xlsx = d.root + "text/zip.xlsx";
+    const QByteArray sheet = writeExportWorkbook(xlsx, table, options()) ? sheetXml(xlsx) : QByteArray();
+    if (sheet.isEmpty()) {
+        state.SkipWithError("no sheet");
+        return;
+    }
+    qint64 packed = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ZipWriter zip(out, int(state.range(0)));
+        zip.setThreads(int(state.range(1)));
+        if (!zip.addEntry(QStringLiteral("xl/worksheets/sheet1.xml"), sheet) || !zip.finish()) {
+            state.SkipWithError("packing failed");
+            return;
+        }
+        packed = out.size();
+    }
+    state.counters["packed_pct"] = 100.0 * double(packed) / double(sheet.size());
+    state.SetBytesProcessed(state.iterations() * sheet.size());
+}
+BENCHMARK(BM_ZipSheet)
+    ->ArgsProduct({{1, 3, 4, 5, 6}, {1, 0}})
+    ->ArgNames({"level", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // The lines of the 10k export as JSON (titles, then one array per line), for
 // timing other workbook writers on the very same cells.

@@ -101,12 +101,8 @@ char* putEscape(char* p, unsigned code) {
 // characters, for a lone surrogate or for U+FFFE/U+FFFF, and readers turn a
 // CR into a line feed: those are written as the spreadsheet's _xHHHH_, and an
 // underscore that would read as such an escape is escaped itself (_x005F_).
-void appendText(std::string& out, QStringView s) {
-    const char16_t* u = s.utf16();
-    const qsizetype n = s.size();
-    const size_t start = out.size();
-    out.resize(start + size_t(n) * 7); // the longest form of one unit: _xHHHH_
-    char* p = out.data() + start;
+// `p` has room for 7 bytes per unit (the longest form of one: _xHHHH_).
+char* encodeText(char* p, const char16_t* u, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c < 0x80) {
@@ -154,7 +150,19 @@ void appendText(std::string& out, QStringView s) {
             *p++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(size_t(p - out.data()));
+    return p;
+}
+
+void appendText(std::string& out, QStringView s) {
+    constexpr qsizetype shortText = 256;
+    if (s.size() <= shortText) { // most texts: no filling of room that is overwritten anyway
+        char room[shortText * 7];
+        out.append(room, encodeText(room, s.utf16(), s.size()));
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + size_t(s.size()) * 7);
+    out.resize(size_t(encodeText(out.data() + start, s.utf16(), s.size()) - out.data()));
 }
 
 // Text as an attribute value (names, format codes): quotes escaped too, and
@@ -638,20 +646,25 @@ namespace {
 
 enum class CellKind { Value, Formula, ArrayFormula };
 
-constexpr size_t spillSize = 1 << 20; // rows are moved to the sheet's temporary file in pieces of this size
+// Rows are kept in blocks of about 1 MB; once the blocks of all sheets pass
+// 8 MB, those of the sheet being written go to its temporary file. Sheets
+// of a few MB thus never touch the disk, and memory stays bounded.
+constexpr size_t blockSize = 1 << 20;
+constexpr size_t memoryForRows = 8 << 20;
 
 const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const char* const mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const relNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const packageRelNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-// A written sheet: what comes before its rows (decided at its end), the rows
-// (a temporary file and the rest still in memory) and what follows them.
+// A written sheet: what comes before its rows (decided at its end) and the
+// rows: first those moved to the temporary file, then the blocks in memory.
 struct SheetPart {
     QString name;
     std::string head;
     std::unique_ptr<QTemporaryFile> file;
-    std::string rows;
+    std::vector<std::string> blocks;
+    std::string rows; // the block being written
 };
 
 } // namespace
@@ -662,6 +675,7 @@ struct WorkbookStream::Private {
     Measures measures;
     QString error; // the first problem
     std::deque<SheetPart> sheets;
+    size_t heldBlocks = 0; // bytes in the blocks of all sheets
 
     // The sheet being written.
     struct Column {
@@ -734,6 +748,7 @@ void WorkbookStream::Private::startSheet(const QString& name) {
     sheets.emplace_back();
     sheet = &sheets.back();
     sheet->name = name;
+    sheet->rows.reserve(blockSize + blockSize / 8);
     columns.clear();
     rowsBegun = false;
     lastRow = lastColumn = settingRow = openRow = -1;
@@ -793,11 +808,20 @@ void WorkbookStream::Private::startRow(int row, bool empty) {
     rowNumber = std::move(number);
 }
 
-// Moves the rows written so far to the sheet's temporary file.
+// Ends the block being written once it is full (`all`: in any case), and
+// moves the sheet's blocks to its file when they take too much memory.
 void WorkbookStream::Private::spill(bool all) {
     std::string& rows = sheet->rows;
-    if (rows.empty() || (!all && rows.size() < spillSize))
+    if (rows.empty() || (!all && rows.size() < blockSize))
         return;
+    heldBlocks += rows.size();
+    sheet->blocks.push_back(std::move(rows));
+    rows = std::string();
+    if (heldBlocks <= memoryForRows) {
+        if (!all)
+            rows.reserve(blockSize + blockSize / 8);
+        return;
+    }
     if (!sheet->file) {
         sheet->file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("hvsheet")));
         if (!sheet->file->open()) {
@@ -806,12 +830,19 @@ void WorkbookStream::Private::spill(bool all) {
             return;
         }
     }
-    if (sheet->file->write(rows.data(), qint64(rows.size())) != qint64(rows.size())) {
-        problem(QStringLiteral("die temporäre Datei des Blattes %1 kann nicht geschrieben werden (%2)")
-                    .arg(sheet->name, sheet->file->errorString()));
-        return;
+    for (const std::string& block : sheet->blocks) {
+        if (sheet->file->write(block.data(), qint64(block.size())) != qint64(block.size())) {
+            problem(QStringLiteral("die temporäre Datei des Blattes %1 kann nicht geschrieben werden (%2)")
+                        .arg(sheet->name, sheet->file->errorString()));
+            return;
+        }
+        heldBlocks -= block.size();
     }
-    rows.clear();
+    if (!all) { // the next block goes where the first one was
+        rows.swap(sheet->blocks.front());
+        rows.clear();
+    }
+    sheet->blocks.clear();
 }
 
 void WorkbookStream::Private::endSheet() {
@@ -819,9 +850,7 @@ void WorkbookStream::Private::endSheet() {
         return;
     closeRow();
     putSettingRow();
-    // Rows of a big sheet all go to its file; a small sheet stays in memory.
-    if (sheet->file || sheet->rows.size() > 64 * 1024)
-        spill(true);
+    spill(true);
 
     std::string& h = sheet->head;
     h = xmlDeclaration;
@@ -1121,7 +1150,7 @@ bool WorkbookStream::Private::writePackage(ZipWriter& zip) {
                 problem(QStringLiteral("die temporäre Datei des Blattes %1 ist nicht lesbar").arg(s.name));
                 return false;
             }
-            buffer.resize(spillSize);
+            buffer.resize(blockSize);
             for (;;) {
                 const qint64 n = s.file->read(buffer.data(), qint64(buffer.size()));
                 if (n < 0) {
@@ -1136,10 +1165,13 @@ bool WorkbookStream::Private::writePackage(ZipWriter& zip) {
             }
             s.file.reset(); // removes it
         }
-        if (!zip.write(s.rows.data(), qsizetype(s.rows.size())) || !zip.write(footer, qsizetype(sizeof footer - 1)) ||
-            !zip.endEntry())
+        for (std::string& block : s.blocks) {
+            if (!zip.write(block.data(), qsizetype(block.size())))
+                return false;
+            std::string().swap(block);
+        }
+        if (!zip.write(footer, qsizetype(sizeof footer - 1)) || !zip.endEntry())
             return false;
-        std::string().swap(s.rows);
     }
     return zip.finish();
 }

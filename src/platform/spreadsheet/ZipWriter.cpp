@@ -44,11 +44,27 @@ std::pair<quint16, quint16> dosStamp(const QDateTime& t) {
 }
 
 // One piece of an entry and what deflate made of it.
+// Bytes that are written before they are read: growing them fills nothing in.
+struct Output {
+    std::unique_ptr<char[]> data;
+    size_t size = 0, capacity = 0;
+    void reserve(size_t n) {
+        if (n <= capacity)
+            return;
+        std::unique_ptr<char[]> more(new char[n]);
+        if (size)
+            std::memcpy(more.get(), data.get(), size);
+        data = std::move(more);
+        capacity = n;
+    }
+};
+
+// Chunks are used again for the next pieces: their buffers stay allocated.
 struct Chunk {
     std::vector<char> input;
     std::vector<char> dictionary; // the end of the piece before
     bool last = false;
-    std::vector<char> output;
+    Output output;
     uLong crc = 0;
     QString error;
     bool finished = false;
@@ -69,11 +85,13 @@ void deflateChunk(z_stream& zs, Chunk& c) {
         c.error = QStringLiteral("zlib kann nicht packen");
         return;
     }
-    c.output.resize(deflateBound(&zs, uLong(c.input.size())) + 64);
+    Output& out = c.output;
+    out.size = 0;
+    out.reserve(deflateBound(&zs, uLong(c.input.size())) + 64);
     zs.next_in = reinterpret_cast<Bytef*>(c.input.data());
     zs.avail_in = uInt(c.input.size());
-    zs.next_out = reinterpret_cast<Bytef*>(c.output.data());
-    zs.avail_out = uInt(c.output.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data.get());
+    zs.avail_out = uInt(out.capacity);
     const int flush = c.last ? Z_FINISH : Z_SYNC_FLUSH;
     for (;;) {
         const int rc = deflate(&zs, flush);
@@ -84,13 +102,13 @@ void deflateChunk(z_stream& zs, Chunk& c) {
             return;
         }
         if (zs.avail_out == 0) { // deflateBound is an upper limit, but stay safe
-            const size_t done = c.output.size();
-            c.output.resize(done * 2);
-            zs.next_out = reinterpret_cast<Bytef*>(c.output.data() + done);
-            zs.avail_out = uInt(c.output.size() - done);
+            out.size = out.capacity;
+            out.reserve(out.capacity * 2);
+            zs.next_out = reinterpret_cast<Bytef*>(out.data.get() + out.size);
+            zs.avail_out = uInt(out.capacity - out.size);
         }
     }
-    c.output.resize(c.output.size() - zs.avail_out);
+    out.size = size_t(reinterpret_cast<char*>(zs.next_out) - out.data.get());
 }
 
 struct DeflateStream {
@@ -172,10 +190,10 @@ private:
 
 // Deflates one entry after the other. Data is cut into chunks; an entry of a
 // single chunk is packed on the calling thread, longer ones on the workers,
-// with at most two chunks per worker under way.
+// with at most two chunks more than workers under way.
 class ZipWriter::Deflater {
 public:
-    using Sink = std::function<bool(const std::vector<char>&)>;
+    using Sink = std::function<bool(const char*, qsizetype)>;
 
     Deflater(int level, int threads, qsizetype chunkSize) : m_level(level), m_threads(threads), m_chunkSize(chunkSize) {}
 
@@ -238,14 +256,23 @@ private:
     int threadCount() const {
         if (m_threads > 0)
             return m_threads;
-        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     }
 
     bool submit(bool last, const Sink& sink) {
-        auto c = std::make_unique<Chunk>();
+        std::unique_ptr<Chunk> c;
+        if (m_spare.empty()) {
+            c = std::make_unique<Chunk>();
+        } else {
+            c = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
         c->input.swap(m_current);
+        m_current.clear();
         c->dictionary = m_tail;
         c->last = last;
+        c->error.clear();
+        c->finished = false;
         if (!last) { // chunks before the last are full, and at least a window long
             m_tail.assign(c->input.end() - windowSize, c->input.end());
             m_current.reserve(size_t(m_chunkSize));
@@ -263,7 +290,7 @@ private:
             m_workers = std::make_unique<Workers>(threadCount(), m_level);
         m_workers->start(c.get());
         m_flight.push_back(std::move(c));
-        while (qsizetype(m_flight.size()) > 2 * threadCount())
+        while (qsizetype(m_flight.size()) > threadCount() + 2)
             if (!drainOne(sink))
                 return false;
         return true;
@@ -279,8 +306,10 @@ private:
             return false;
         }
         m_crc = crc32_combine(m_crc, c->crc, z_off_t(c->input.size()));
-        m_packed += quint64(c->output.size());
-        return sink(c->output);
+        m_packed += quint64(c->output.size);
+        const bool ok = sink(c->output.data.get(), qsizetype(c->output.size));
+        m_spare.push_back(std::move(c));
+        return ok;
     }
 
     int m_level, m_threads;
@@ -291,6 +320,7 @@ private:
     qint64 m_chunks = 0;
     QString m_error;
     std::deque<std::unique_ptr<Chunk>> m_flight;
+    std::vector<std::unique_ptr<Chunk>> m_spare;
     std::unique_ptr<DeflateStream> m_inline;
     std::unique_ptr<Workers> m_workers;
 };
@@ -390,7 +420,7 @@ bool ZipWriter::write(const char* data, qsizetype size) {
         return fail(QStringLiteral("Daten außerhalb eines Eintrags"));
     if (m_deflater->size() + quint64(size) > maxSize32)
         return fail(QStringLiteral("der Teil %1 ist größer als 4 GB").arg(QString::fromUtf8(m_entries.back().name)));
-    const auto sink = [this](const std::vector<char>& out) { return put(out.data(), qsizetype(out.size())); };
+    const auto sink = [this](const char* data, qsizetype size) { return put(data, size); };
     if (!m_deflater->add(data, size, sink))
         return fail(m_deflater->error());
     return true;
@@ -401,7 +431,7 @@ bool ZipWriter::endEntry() {
         return false;
     if (!m_inEntry)
         return fail(QStringLiteral("kein Eintrag angefangen"));
-    const auto sink = [this](const std::vector<char>& out) { return put(out.data(), qsizetype(out.size())); };
+    const auto sink = [this](const char* data, qsizetype size) { return put(data, size); };
     if (!m_deflater->finish(sink))
         return fail(m_deflater->error());
     m_inEntry = false;

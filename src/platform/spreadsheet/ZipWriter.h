@@ -28,9 +28,10 @@ namespace hv {
 //     if (!zip.finish()) ... zip.error()
 class ZipWriter {
 public:
-    // zlib level 1-9; the default was chosen by measuring sheets: it packs
-    // nearly as tight as level 6 in a fraction of its time.
-    static constexpr int defaultLevel = 3;
+    // zlib level 1-9. Measured on a 4.6 MB sheet (bench_export BM_ZipSheet):
+    // level 5 packs it 1.4 % larger than 6 in three quarters of the time;
+    // below 5 zlib stops trying lazy matches and the file grows by 15 %.
+    static constexpr int defaultLevel = 5;
     static constexpr qsizetype defaultChunkSize = 1 << 20;
 
     explicit ZipWriter(QIODevice& device, int level = defaultLevel);
