@@ -304,6 +304,8 @@ TEST(WorkbookWriter, AwkwardTextsComeBackWhole) {
     // Characters only our own reader can take back: a lone surrogate and a non-character.
     const QString odd = QString(QChar(0xD800)) + u'x' + QChar(0xFFFF);
     s.setCell(0, 1, odd);
+    const QString markupName = QStringLiteral("Preise & \"Rabatte\" <neu>");
+    w.addSheet(markupName).setCell(0, 0, 1);
     QString error;
     ASSERT_TRUE(w.save(&error)) << error.toStdString();
 
@@ -312,6 +314,7 @@ TEST(WorkbookWriter, AwkwardTextsComeBackWhole) {
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(wb->sheets[0].cell(i, 0).toString(), texts[i]) << i;
     EXPECT_EQ(wb->sheets[0].cell(0, 1).toString(), odd);
+    EXPECT_EQ(wb->sheetNames(), (QStringList{QStringLiteral("Texte"), markupName}));
 
     // openpyxl leaves the _xHHHH_ escapes of inline texts to the caller, and offers their undoing.
     const auto out = runOpenpyxl(QStringLiteral(R"PY(

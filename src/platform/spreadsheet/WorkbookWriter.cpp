@@ -189,7 +189,9 @@ void appendAttribute(std::string& out, QStringView s) {
 
 void appendNumber(std::string& out, double v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest form that reads back exactly
+    // Whole numbers (most cells) the quick way; others in the shortest form that reads back exactly.
+    const auto r = std::fabs(v) < 1e15 && v == std::trunc(v) ? std::to_chars(buf, buf + sizeof buf, qint64(v))
+                                                              : std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 
