@@ -819,6 +819,8 @@ void WorkbookStream::Private::spill(bool all) {
     heldBlocks += rows.size();
     sheet->blocks.push_back(std::move(rows));
     rows = std::string();
+    if (all) // the last block of a sheet: no room kept beyond its rows
+        sheet->blocks.back().shrink_to_fit();
     if (heldBlocks <= memoryForRows) {
         if (!all)
             rows.reserve(blockSize + blockSize / 8);
