@@ -81,8 +81,8 @@ QByteArray sheetXml(const QString& xlsx) {
 
 // The parts of the same export: 0 reading and pricing the lines, 1 the text
 // in the code page, 2 writing the text file, 3 the workbook, 4 of that only
-// the compression of its sheet (zlib at its default level, as the workbook
-// library packs it): the floor of any workbook of these cells.
+// the compression of its sheet (zlib at its default level on one thread):
+// the floor of a workbook of these cells packed without threads.
 void BM_ExportParts(benchmark::State& state) {
     ExportData d(10000);
     if (!d.dm) {
