@@ -131,14 +131,14 @@ BENCHMARK(BM_ExportParts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // range(0), on range(1) threads (0: one per processor); packed_pct is the
 // archive's size against the sheet's.
 void BM_ZipSheet(benchmark::State& state) {
-    ExportData d(10000);
-    if (!d.dm) {
-        state.SkipWithError("no data set");
-        return;
-    }
-    const ExportTable table = buildExportTable(*d.dm, OrderList::Order, options());
-    const QString xlsx = d.root + "text/zip.xlsx";
-    const QByteArray sheet = writeExportWorkbook(xlsx, table, options()) ? sheetXml(xlsx) : QByteArray();
+    static const QByteArray sheet = [] { // made once for all levels
+        ExportData d(10000);
+        if (!d.dm)
+            return QByteArray();
+        const ExportTable table = buildExportTable(*d.dm, OrderList::Order, options());
+        const QString xlsx = d.root + "text/zip.xlsx";
+        return writeExportWorkbook(xlsx, table, options()) ? sheetXml(xlsx) : QByteArray();
+    }();
     if (sheet.isEmpty()) {
         state.SkipWithError("no sheet");
         return;
@@ -159,7 +159,7 @@ void BM_ZipSheet(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * sheet.size());
 }
 BENCHMARK(BM_ZipSheet)
-    ->ArgsProduct({{1, 3, 4, 5, 6}, {1, 0}})
+    ->ArgsProduct({{1, 4, 5, 6}, {1, 0}})
     ->ArgNames({"level", "threads"})
     ->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,7 @@ namespace hv {
 class ZipWriter {
 public:
     // zlib level 1-9. Measured on a 4.6 MB sheet (bench_export BM_ZipSheet):
-    // level 5 packs it 1.4 % larger than 6 in three quarters of the time;
+    // level 5 packs it 1.4 % larger than 6 in about two thirds of the time;
     // below 5 zlib stops trying lazy matches and the file grows by 15 %.
     static constexpr int defaultLevel = 5;
     static constexpr qsizetype defaultChunkSize = 1 << 20;
