@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -67,7 +68,7 @@ struct Chunk {
     Output output;
     uLong crc = 0;
     QString error;
-    bool finished = false;
+    std::atomic<bool> finished = false; // set by the worker, read by the writer
 };
 
 // A raw deflate stream of one piece: a continuation of the pieces before
@@ -154,7 +155,7 @@ public:
     }
     void wait(Chunk* c) {
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [c] { return c->finished; });
+        m_done.wait(lock, [c] { return c->finished.load(); });
     }
 
 private:
