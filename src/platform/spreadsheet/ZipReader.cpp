@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace hv {
@@ -208,7 +209,8 @@ std::optional<QByteArray> ZipReader::read(const QString& name, ReadProblem& prob
         out = QByteArray(b.at(start), qsizetype(e.size));
     } else {
         // One byte more room than declared: an entry that inflates beyond its stated size is damaged.
-        out.resize(qsizetype(e.size) + 1);
+        // Deflate packs at most 1032:1, so a declared size beyond that needs no room: it cannot be met.
+        out.resize(qsizetype(std::min(e.size + 1, e.packed * 1032 + 1024)));
         z_stream zs{};
         if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
             return damaged(QStringLiteral("%1: nicht genug Speicher").arg(name));
