@@ -71,6 +71,27 @@ Written zipOf(const Parts& parts, qsizetype chunkSize, int threads) {
     return {buffer.data(), zip.error()};
 }
 
+// A device that takes `room` bytes and then fails, as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (pos() + size > m_room) {
+            setErrorString(QStringLiteral("kein Platz mehr auf dem Datenträger"));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
 // The offset of the central directory entry of the first entry.
 qsizetype centralEntry(const QByteArray& zip) {
     const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
@@ -174,6 +195,35 @@ TEST(ZipArchive, RefusesAnEntryBeyondFourGigabytes) {
         << zip.error().toStdString();
     EXPECT_FALSE(zip.endEntry());
     EXPECT_FALSE(zip.finish());
+}
+
+TEST(ZipArchive, AFullDiskFailsWithItsMessage) {
+    const QByteArray big = sheetLikeData(3 * 1024 * 1024, 4);
+    // Full in the first header, among the chunks on the workers, in the directory.
+    for (const qint64 room : {qint64(10), qint64(100 * 1024), qint64(0)}) {
+        SCOPED_TRACE(room);
+        QBuffer probe;
+        probe.open(QIODevice::WriteOnly);
+        const auto fill = [&big](ZipWriter& zip) {
+            zip.setChunkSize(64 * 1024);
+            zip.setThreads(4);
+            bool ok = zip.beginEntry("sheet.xml");
+            for (qsizetype at = 0; ok && at < big.size(); at += 100000)
+                ok = zip.write(big.constData() + at, std::min<qsizetype>(100000, big.size() - at));
+            return ok && zip.endEntry() && zip.finish();
+        };
+        qint64 limit = room;
+        if (room == 0) { // just short of the whole archive
+            ZipWriter whole(probe);
+            ASSERT_TRUE(fill(whole));
+            limit = probe.size() - 10;
+        }
+        FullDevice device(limit);
+        ZipWriter zip(device);
+        EXPECT_FALSE(fill(zip));
+        EXPECT_TRUE(zip.error().contains(QStringLiteral("kein Platz mehr"))) << zip.error().toStdString();
+        EXPECT_FALSE(zip.addEntry("later.xml", "x")) << "nothing more after a failure";
+    }
 }
 
 TEST(ZipArchive, ReadsWhatOtherToolsWriteAndRefusesWhatItCannot) {
