@@ -6,12 +6,14 @@
 #include "platform/Prompter.h"
 #include "platform/spreadsheet/ReadProblem.h"
 #include "platform/spreadsheet/ZipReader.h"
+#include "platform/spreadsheet/ZipWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include "BenchData.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,8 +81,8 @@ QByteArray sheetXml(const QString& xlsx) {
 
 // The parts of the same export: 0 reading and pricing the lines, 1 the text
 // in the code page, 2 writing the text file, 3 the workbook, 4 of that only
-// the compression of its sheet (zlib at its default level, as the workbook
-// library packs it): the floor of any workbook of these cells.
+// the compression of its sheet (zlib at its default level on one thread):
+// the floor of a workbook of these cells packed without threads.
 void BM_ExportParts(benchmark::State& state) {
     ExportData d(10000);
     if (!d.dm) {
@@ -124,6 +126,42 @@ void BM_ExportParts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportParts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The sheet of the 10k export packed into a zip archive at zlib level
+// range(0), on range(1) threads (0: one per processor); packed_pct is the
+// archive's size against the sheet's.
+void BM_ZipSheet(benchmark::State& state) {
+    static const QByteArray sheet = [] { // made once for all levels
+        ExportData d(10000);
+        if (!d.dm)
+            return QByteArray();
+        const ExportTable table = buildExportTable(*d.dm, OrderList::Order, options());
+        const QString xlsx = d.root + "text/zip.xlsx";
+        return writeExportWorkbook(xlsx, table, options()) ? sheetXml(xlsx) : QByteArray();
+    }();
+    if (sheet.isEmpty()) {
+        state.SkipWithError("no sheet");
+        return;
+    }
+    qint64 packed = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ZipWriter zip(out, int(state.range(0)));
+        zip.setThreads(int(state.range(1)));
+        if (!zip.addEntry(QStringLiteral("xl/worksheets/sheet1.xml"), sheet) || !zip.finish()) {
+            state.SkipWithError("packing failed");
+            return;
+        }
+        packed = out.size();
+    }
+    state.counters["packed_pct"] = 100.0 * double(packed) / double(sheet.size());
+    state.SetBytesProcessed(state.iterations() * sheet.size());
+}
+BENCHMARK(BM_ZipSheet)
+    ->ArgsProduct({{1, 4, 5, 6}, {1, 0}})
+    ->ArgNames({"level", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // The lines of the 10k export as JSON (titles, then one array per line), for
 // timing other workbook writers on the very same cells.

@@ -2,6 +2,7 @@
 
 #include "support/ExternalTools.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <zip.h>
+#include "platform/spreadsheet/ZipWriter.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -35,20 +36,12 @@ bool writeFile(const QString& path, const QByteArray& data) {
 }
 
 QByteArray makeZip(const Parts& parts) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.zip"));
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return {};
-    for (const auto& [name, data] : parts) {
-        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-        zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
-    }
-    zip_close(z);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    hv::ZipWriter zip(buffer);
+    for (const auto& [name, data] : parts)
+        zip.addEntry(name, data);
+    return zip.finish() ? buffer.data() : QByteArray();
 }
 
 QByteArray makeXlsx(const QList<std::pair<QString, QString>>& sheets, const QString& sharedStringsXml,
@@ -184,6 +177,21 @@ std::optional<QString> runOpenpyxl(const QString& script, const QStringList& arg
     if (!r)
         return std::nullopt;
     return r->out + r->err;
+}
+
+std::optional<QString> runPython(const QString& script, const QStringList& args) {
+    // The system's own first: version managers put slow wrappers on the path.
+    QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForStarted(30000))
+        return std::nullopt;
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 } // namespace sheettest

@@ -40,6 +40,10 @@ QByteArray makeCompoundFile(const Parts& streams);
 // arguments; nothing when python3 or openpyxl is missing.
 std::optional<QString> runOpenpyxl(const QString& script, const QStringList& args);
 
+// Runs a python3 script (standard library only) with the given arguments:
+// its standard output, or nothing when there is no python3.
+std::optional<QString> runPython(const QString& script, const QStringList& args);
+
 bool writeFile(const QString& path, const QByteArray& data);
 
 // File permissions do not stop the superuser; tests of unreadable files skip then.

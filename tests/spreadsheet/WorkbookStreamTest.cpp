@@ -3,6 +3,7 @@
 // without touching the target.
 #include "SheetTestSupport.h"
 #include "platform/spreadsheet/ReadProblem.h"
+#include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
 #include "platform/spreadsheet/ZipReader.h"
 
@@ -214,5 +215,38 @@ TEST(WorkbookStream, MisuseFailsAndLeavesTheTargetAlone) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "old");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"}); // no leftovers
+    }
+}
+
+TEST(WorkbookStream, LongSheetsPassThroughTheirTemporaryFiles) {
+    // Two sheets of well over the rows kept in memory, and a short one between them.
+    constexpr int rows = 120000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lang.xlsx");
+    WorkbookStream out(path);
+    for (const char* name : {"Erstes", "kurz", "Drittes"}) {
+        out.addSheet(QString::fromLatin1(name));
+        const int count = qstrcmp(name, "kurz") == 0 ? 3 : rows;
+        for (int r = 0; r < count; ++r) {
+            out.setCell(r, 0, QStringLiteral("%1 Zeile %2").arg(QLatin1String(name)).arg(r));
+            out.setCell(r, 1, r + 0.5);
+            out.setCell(r, 2, QStringLiteral("Ecklager mit Zapfen, lange Ausführung"));
+        }
+    }
+    QString error;
+    ASSERT_TRUE(out.save(&error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lang.xlsx"});
+
+    const auto wb = readWorkbook(path, &error);
+    ASSERT_TRUE(wb) << error.toStdString();
+    ASSERT_EQ(wb->sheetNames(), (QStringList{"Erstes", "kurz", "Drittes"}));
+    for (const Sheet& s : wb->sheets) {
+        SCOPED_TRACE(s.name().toStdString());
+        const int count = s.name() == u"kurz" ? 3 : rows;
+        EXPECT_EQ(s.rowCount(), count);
+        for (int r : {0, 1, count / 2, count - 2, count - 1}) {
+            EXPECT_EQ(s.cell(r, 0), QVariant(QStringLiteral("%1 Zeile %2").arg(s.name()).arg(r)));
+            EXPECT_EQ(s.cell(r, 1), QVariant(r + 0.5));
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -279,4 +280,53 @@ TEST(WorkbookWriter, NumbersStayNumbersUnderACommaLocale) {
     std::setlocale(LC_NUMERIC, saved.c_str());
     ASSERT_TRUE(saved_ok);
     EXPECT_EQ(readWorkbook(path)->sheets[0].cell(0, 0), QVariant(1.5));
+}
+
+TEST(WorkbookWriter, AwkwardTextsComeBackWhole) {
+    const QStringList texts = {
+        QStringLiteral("Steuer\x01zeichen\x02und\x1f Ende\x7f"),
+        QStringLiteral("Zeilen\r\nmit CR\rund\tTab"),
+        QStringLiteral("_x0041_ steht so da"),
+        QStringLiteral("_x005F_x0041_ und _X0041_ und _x004"),
+        QStringLiteral("  vorn und hinten  "),
+        QStringLiteral("\tTab vorn"),
+        QStringLiteral("Zeile am Ende\n"),
+        QStringLiteral("<b>&amp; \"Anführung\" 'Apostroph' ]]> </b>"),
+        QStringLiteral("Árvíztűrő 😀 €"),
+        QString(32767, u'ő'),
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("texte.xlsx"));
+    WorkbookWriter w(path);
+    SheetWriter& s = w.addSheet(QStringLiteral("Texte"));
+    for (int i = 0; i < texts.size(); ++i)
+        s.setCell(i, 0, texts[i]);
+    // Characters only our own reader can take back: a lone surrogate and a non-character.
+    const QString odd = QString(QChar(0xD800)) + u'x' + QChar(0xFFFF);
+    s.setCell(0, 1, odd);
+    const QString markupName = QStringLiteral("Preise & \"Rabatte\" <neu>");
+    w.addSheet(markupName).setCell(0, 0, 1);
+    QString error;
+    ASSERT_TRUE(w.save(&error)) << error.toStdString();
+
+    const auto wb = readWorkbook(path, &error);
+    ASSERT_TRUE(wb) << error.toStdString();
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(wb->sheets[0].cell(i, 0).toString(), texts[i]) << i;
+    EXPECT_EQ(wb->sheets[0].cell(0, 1).toString(), odd);
+    EXPECT_EQ(wb->sheetNames(), (QStringList{QStringLiteral("Texte"), markupName}));
+
+    // openpyxl leaves the _xHHHH_ escapes of inline texts to the caller, and offers their undoing.
+    const auto out = runOpenpyxl(QStringLiteral(R"PY(
+import json, sys, openpyxl
+from openpyxl.utils.escape import unescape
+ws = openpyxl.load_workbook(sys.argv[1])['Texte']
+print(json.dumps([unescape(ws.cell(r, 1).value) for r in range(1, int(sys.argv[2]) + 1)]))
+)PY"),
+                                 {path, QString::number(texts.size())});
+    if (!out)
+        GTEST_SKIP() << "python3 with openpyxl not available";
+    const QJsonDocument doc = QJsonDocument::fromJson(out->toUtf8());
+    ASSERT_TRUE(doc.isArray()) << out->left(2000).toStdString();
+    EXPECT_EQ(doc.array().toVariantList(), QVariant(texts).toList());
 }

@@ -2,28 +2,37 @@
 
 #include "platform/spreadsheet/ColumnFit.h"
 #include "platform/spreadsheet/ExcelDates.h"
+#include "platform/spreadsheet/ZipWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QStringEncoder>
+#include <QTemporaryFile>
+#include <QTimeZone>
 #include <QUuid>
 
-#include <xlsxwriter.h>
-
-#include <clocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace hv {
 
 namespace {
 
 constexpr int maxTextLength = 32767;
+constexpr int maxRows = 1048576;
+constexpr int maxColumns = 16384;
+constexpr double defaultColumnWidth = 8.43; // characters
+constexpr double defaultRowHeight = 15;     // points
 
 QString cellName(int row, int column) {
     QString letters;
@@ -31,26 +40,6 @@ QString cellName(int row, int column) {
         letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QString::number(row + 1);
 }
-
-// libxlsxwriter prints numbers with printf: under a locale with a decimal
-// comma it would write "1,5" into the file.
-class CNumericLocale {
-public:
-    CNumericLocale() {
-        const char* current = std::setlocale(LC_NUMERIC, nullptr);
-        if (current && std::strcmp(current, "C") != 0) {
-            m_old = current;
-            std::setlocale(LC_NUMERIC, "C");
-        }
-    }
-    ~CNumericLocale() {
-        if (!m_old.empty())
-            std::setlocale(LC_NUMERIC, m_old.c_str());
-    }
-
-private:
-    std::string m_old;
-};
 
 std::filesystem::path fsPath(const QString& p) {
 #ifdef Q_OS_WIN
@@ -92,52 +81,314 @@ void prepareDate(QVariant& value, CellFormat& format) {
     value = *serial;
 }
 
-class FormatCache {
-public:
-    explicit FormatCache(lxw_workbook* wb) : m_wb(wb) {}
-    lxw_format* get(const CellFormat& f) {
-        if (f.isEmpty())
-            return nullptr;
-        // A workbook has a handful of formats: a linear search beats building a key per cell.
-        for (const auto& [known, fmt] : m_formats)
-            if (known == f)
-                return fmt;
-        lxw_format* fmt = workbook_add_format(m_wb);
-        if (f.bold.value_or(false))
-            format_set_bold(fmt);
-        if (f.numberFormat && !f.numberFormat->isEmpty())
-            format_set_num_format(fmt, f.numberFormat->toUtf8().constData());
-        switch (f.horizontal.value_or(HAlign::General)) {
-        case HAlign::Left:
-            format_set_align(fmt, LXW_ALIGN_LEFT);
-            break;
-        case HAlign::Center:
-            format_set_align(fmt, LXW_ALIGN_CENTER);
-            break;
-        case HAlign::Right:
-            format_set_align(fmt, LXW_ALIGN_RIGHT);
-            break;
-        case HAlign::General:
-            break;
+// ---- printing XML ----
+
+bool isHex(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+char* putEscape(char* p, unsigned code) {
+    static const char hex[] = "0123456789ABCDEF";
+    *p++ = '_';
+    *p++ = 'x';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *p++ = hex[(code >> shift) & 0xF];
+    *p++ = '_';
+    return p;
+}
+
+// Text as element content in UTF-8. XML has no room for most control
+// characters, for a lone surrogate or for U+FFFE/U+FFFF, and readers turn a
+// CR into a line feed: those are written as the spreadsheet's _xHHHH_, and an
+// underscore that would read as such an escape is escaped itself (_x005F_).
+// `p` has room for 7 bytes per unit (the longest form of one: _xHHHH_).
+char* encodeText(char* p, const char16_t* u, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            if (c >= 0x20 || c == u'\t' || c == u'\n') {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                case u'_':
+                    if (i + 6 < n && u[i + 1] == u'x' && isHex(u[i + 2]) && isHex(u[i + 3]) && isHex(u[i + 4]) &&
+                        isHex(u[i + 5]) && u[i + 6] == u'_')
+                        p = putEscape(p, c);
+                    else
+                        *p++ = '_';
+                    break;
+                default:
+                    *p++ = char(c);
+                }
+            } else {
+                p = putEscape(p, c);
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else if (QChar::isSurrogate(c) || c >= 0xFFFE) {
+            p = putEscape(p, c);
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
-        if (f.vertical == VAlign::Top)
-            format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
-        else if (f.vertical == VAlign::Center)
-            format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
-        static const uint8_t borders[] = {LXW_BORDER_NONE, LXW_BORDER_THIN, LXW_BORDER_MEDIUM, LXW_BORDER_THICK,
-                                          LXW_BORDER_DOUBLE};
-        if (f.bottomBorder && *f.bottomBorder != BorderStyle::None)
-            format_set_bottom(fmt, borders[int(*f.bottomBorder)]);
-        if (f.fontColor) // 0 means "automatic" to libxlsxwriter; black has its own value
-            format_set_font_color(fmt, *f.fontColor == 0 ? lxw_color_t(LXW_COLOR_BLACK)
-                                                         : lxw_color_t(*f.fontColor & 0xFFFFFF));
-        m_formats.emplace_back(f, fmt);
-        return fmt;
+    }
+    return p;
+}
+
+void appendText(std::string& out, QStringView s) {
+    constexpr qsizetype shortText = 256;
+    if (s.size() <= shortText) { // most texts: no filling of room that is overwritten anyway
+        char room[shortText * 7];
+        out.append(room, encodeText(room, s.utf16(), s.size()));
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + size_t(s.size()) * 7);
+    out.resize(size_t(encodeText(out.data() + start, s.utf16(), s.size()) - out.data()));
+}
+
+// Text as an attribute value (names, format codes): quotes escaped too, and
+// white space as character references so that readers keep it.
+void appendAttribute(std::string& out, QStringView s) {
+    std::string text;
+    appendText(text, s);
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void appendNumber(std::string& out, double v) {
+    char buf[32];
+    // Whole numbers (most cells) the quick way; others in the shortest form that reads back exactly.
+    const auto r = std::fabs(v) < 1e15 && v == std::trunc(v) ? std::to_chars(buf, buf + sizeof buf, qint64(v))
+                                                              : std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendInt(std::string& out, qint64 v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string columnLetters(int column) {
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters;
+}
+
+// A formula as stored: without its "=" (and the braces of an array formula).
+QStringView storedFormula(QStringView f, bool array) {
+    if (array && f.startsWith(u'{') && f.endsWith(u'}'))
+        f = f.mid(1, f.size() - 2);
+    if (f.startsWith(u'='))
+        f = f.mid(1);
+    return f;
+}
+
+// The spreadsheet's own width of a column `characters` "0" wide: pixels of a
+// digit (7 in the default font) plus 5 of padding, in 1/256 steps.
+double fileColumnWidth(double characters) {
+    constexpr double digit = 7, padding = 5;
+    characters = std::min(characters, 255.0);
+    if (characters <= 0)
+        return 0;
+    if (characters < 1)
+        return double(quint16(double(quint16(characters * (digit + padding) + 0.5)) / digit * 256.0)) / 256.0;
+    return double(quint16((double(quint16(characters * digit + 0.5)) + padding) / digit * 256.0)) / 256.0;
+}
+
+// ---- formats ----
+
+// Format codes the spreadsheet knows by number.
+int builtinFormatId(const QString& code) {
+    static const char* const codes[] = {
+        "General", "0", "0.00", "#,##0", "#,##0.00", "($#,##0_);($#,##0)", "($#,##0_);[Red]($#,##0)",
+        "($#,##0.00_);($#,##0.00)", "($#,##0.00_);[Red]($#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?", "# ?" "?/??",
+        "m/d/yy", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss", "m/d/yy h:mm"};
+    static const std::pair<int, const char*> more[] = {
+        {37, "(#,##0_);(#,##0)"},
+        {38, "(#,##0_);[Red](#,##0)"},
+        {39, "(#,##0.00_);(#,##0.00)"},
+        {40, "(#,##0.00_);[Red](#,##0.00)"},
+        {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
+        {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
+        {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+        {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
+        {45, "mm:ss"},
+        {46, "[h]:mm:ss"},
+        {47, "mm:ss.0"},
+        {48, "##0.0E+0"},
+        {49, "@"}};
+    for (int i = 0; i < int(std::size(codes)); ++i)
+        if (code == QLatin1String(codes[i]))
+            return i;
+    for (const auto& [id, c] : more)
+        if (code == QLatin1String(c))
+            return id;
+    if (code.compare(u"General", Qt::CaseInsensitive) == 0)
+        return 0;
+    return -1;
+}
+
+// The cell formats of a workbook, numbered as the cells refer to them (0 is
+// the default); fonts, borders and number formats are shared among them.
+class FormatTable {
+public:
+    FormatTable() { m_formats.emplace_back(); }
+
+    int indexOf(const CellFormat& f) {
+        if (f.isEmpty())
+            return 0;
+        // A workbook has a handful of formats: a linear search beats building a key per cell.
+        for (size_t i = 1; i < m_formats.size(); ++i)
+            if (m_formats[i] == f)
+                return int(i);
+        m_formats.push_back(f);
+        return int(m_formats.size() - 1);
+    }
+
+    std::string stylesXml() const {
+        std::vector<QString> customFormats;
+        std::vector<std::pair<bool, std::optional<quint32>>> fonts{{false, std::nullopt}};
+        std::vector<BorderStyle> borders{BorderStyle::None};
+        std::string xfs;
+        for (const CellFormat& f : m_formats) {
+            int numFmt = 0;
+            if (f.numberFormat && !f.numberFormat->isEmpty()) {
+                numFmt = builtinFormatId(*f.numberFormat);
+                if (numFmt < 0) {
+                    auto it = std::find(customFormats.begin(), customFormats.end(), *f.numberFormat);
+                    if (it == customFormats.end())
+                        it = customFormats.insert(it, *f.numberFormat);
+                    numFmt = 164 + int(it - customFormats.begin());
+                }
+            }
+            const std::pair<bool, std::optional<quint32>> font{f.bold.value_or(false), f.fontColor};
+            const size_t fontId = indexIn(fonts, font);
+            const size_t borderId = indexIn(borders, f.bottomBorder.value_or(BorderStyle::None));
+            const HAlign h = f.horizontal.value_or(HAlign::General);
+            const VAlign v = f.vertical.value_or(VAlign::Bottom);
+            xfs += "<xf numFmtId=\"";
+            appendInt(xfs, numFmt);
+            xfs += "\" fontId=\"";
+            appendInt(xfs, qint64(fontId));
+            xfs += "\" fillId=\"0\" borderId=\"";
+            appendInt(xfs, qint64(borderId));
+            xfs += "\" xfId=\"0\"";
+            if (numFmt)
+                xfs += " applyNumberFormat=\"1\"";
+            if (fontId)
+                xfs += " applyFont=\"1\"";
+            if (borderId)
+                xfs += " applyBorder=\"1\"";
+            if (h == HAlign::General && v == VAlign::Bottom) {
+                xfs += "/>";
+                continue;
+            }
+            xfs += " applyAlignment=\"1\"><alignment";
+            static const char* const horizontal[] = {"", "left", "center", "right"};
+            if (h != HAlign::General)
+                xfs += std::string(" horizontal=\"") + horizontal[int(h)] + '"';
+            if (v == VAlign::Top)
+                xfs += " vertical=\"top\"";
+            else if (v == VAlign::Center)
+                xfs += " vertical=\"center\"";
+            xfs += "/></xf>";
+        }
+
+        std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        if (!customFormats.empty()) {
+            s += "<numFmts count=\"";
+            appendInt(s, qint64(customFormats.size()));
+            s += "\">";
+            for (size_t i = 0; i < customFormats.size(); ++i) {
+                s += "<numFmt numFmtId=\"";
+                appendInt(s, qint64(164 + i));
+                s += "\" formatCode=\"";
+                appendAttribute(s, customFormats[i]);
+                s += "\"/>";
+            }
+            s += "</numFmts>";
+        }
+        s += "<fonts count=\"";
+        appendInt(s, qint64(fonts.size()));
+        s += "\">";
+        for (const auto& [bold, color] : fonts) {
+            s += bold ? "<font><b/><sz val=\"11\"/>" : "<font><sz val=\"11\"/>";
+            if (color) {
+                char rgb[16];
+                std::snprintf(rgb, sizeof rgb, "FF%06X", unsigned(*color & 0xFFFFFF));
+                s += std::string("<color rgb=\"") + rgb + "\"/>";
+            }
+            s += "<name val=\"Calibri\"/><family val=\"2\"/></font>";
+        }
+        s += "</fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+             "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"";
+        appendInt(s, qint64(borders.size()));
+        s += "\">";
+        static const char* const borderNames[] = {"", "thin", "medium", "thick", "double"};
+        for (BorderStyle b : borders) {
+            s += "<border><left/><right/><top/>";
+            if (b == BorderStyle::None)
+                s += "<bottom/>";
+            else
+                s += std::string("<bottom style=\"") + borderNames[int(b)] + "\"><color auto=\"1\"/></bottom>";
+            s += "<diagonal/></border>";
+        }
+        s += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+             "</cellStyleXfs><cellXfs count=\"";
+        appendInt(s, qint64(m_formats.size()));
+        s += "\">" + xfs +
+             "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+             "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+             "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+        return s;
     }
 
 private:
-    lxw_workbook* m_wb;
-    std::vector<std::pair<CellFormat, lxw_format*>> m_formats;
+    template <typename T>
+    static size_t indexIn(std::vector<T>& list, const T& value) {
+        const auto it = std::find(list.begin(), list.end(), value);
+        if (it != list.end())
+            return size_t(it - list.begin());
+        list.push_back(value);
+        return list.size() - 1;
+    }
+
+    std::vector<CellFormat> m_formats;
 };
 
 // The number formats met while fitting columns, each read once.
@@ -189,7 +440,7 @@ QString failure(const QString& path, const QString& why) {
 // ---- SheetWriter ----
 
 bool SheetWriter::check(int row, int column) {
-    if (row >= 0 && row < LXW_ROW_MAX && column >= 0 && column < LXW_COL_MAX)
+    if (row >= 0 && row < maxRows && column >= 0 && column < maxColumns)
         return true;
     if (m_error.isEmpty())
         m_error = QStringLiteral("Zeile %1, Spalte %2 liegt außerhalb des Blattes %3")
@@ -394,40 +645,62 @@ bool WorkbookWriter::save(QString* error) {
 // ---- WorkbookStream ----
 
 namespace {
+
 enum class CellKind { Value, Formula, ArrayFormula };
+
+// Rows are kept in blocks of about 1 MB; once the blocks of all sheets pass
+// 8 MB, those of the sheet being written go to its temporary file. Sheets
+// of a few MB thus never touch the disk, and memory stays bounded.
+constexpr size_t blockSize = 1 << 20;
+constexpr size_t memoryForRows = 8 << 20;
+
+const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char* const mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const relNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const packageRelNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// A written sheet: what comes before its rows (decided at its end) and the
+// rows: first those moved to the temporary file, then the blocks in memory.
+struct SheetPart {
+    QString name;
+    std::string head;
+    std::unique_ptr<QTemporaryFile> file;
+    std::vector<std::string> blocks;
+    std::string rows; // the block being written
+};
+
 } // namespace
 
 struct WorkbookStream::Private {
-    // libxlsxwriter prints the numbers of a row when the next row begins, and
-    // the rest when the file is closed: the C locale holds until then.
-    CNumericLocale cLocale;
     QString path;
-    QString tmp;
-    lxw_workbook* wb = nullptr;
-    std::unique_ptr<FormatCache> formats;
+    FormatTable formats;
     Measures measures;
     QString error; // the first problem
-    QStringList sheetNames;
-    QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    QByteArray text;
+    std::deque<SheetPart> sheets;
+    size_t heldBlocks = 0; // bytes in the blocks of all sheets
 
     // The sheet being written.
     struct Column {
         bool formatted = false, fitted = false;
         CellFormat format;
-        lxw_format* lxw = nullptr;
+        int xf = 0;
         std::optional<double> width;
         double fittedWidth = 0;
         const DisplayMeasure* measure = nullptr; // of `format`, once a cell is fitted
+        std::string letters;                    // "A", "AB", once a cell is written
     };
-    lxw_worksheet* ws = nullptr;
-    QString sheetName;
+    SheetPart* sheet = nullptr;
     std::vector<Column> columns;
     bool rowsBegun = false;
-    int lastRow = -1, lastColumn = -1; // the last cell written
+    int lastRow = -1, lastColumn = -1; // the last cell given
     int settingRow = -1;               // the last row given a height or format
     CellFormat rowFormat;              // of settingRow
+    std::optional<double> rowHeight;   // of settingRow
+    bool settingRowOut = true;         // its <row> element is written
+    int openRow = -1;                  // the row whose <row> element is open
+    std::string rowNumber;             // of openRow, printed once
     int activeRow = 0, activeColumn = 0;
+    int firstRow = -1, endRow = -1, firstColumn = -1, endColumn = -1; // the range of the rows and cells
 
     void problem(const QString& why) {
         if (error.isEmpty())
@@ -436,16 +709,16 @@ struct WorkbookStream::Private {
     bool usable(int row, int column) {
         if (!error.isEmpty())
             return false;
-        if (!ws) {
+        if (!sheet) {
             problem(QStringLiteral("kein Blatt angelegt"));
             return false;
         }
-        if (row >= 0 && row < LXW_ROW_MAX && column >= 0 && column < LXW_COL_MAX)
+        if (row >= 0 && row < maxRows && column >= 0 && column < maxColumns)
             return true;
         problem(QStringLiteral("Zeile %1, Spalte %2 liegt außerhalb des Blattes %3")
                     .arg(row + 1)
                     .arg(column + 1)
-                    .arg(sheetName));
+                    .arg(sheet->name));
         return false;
     }
     Column* columnSetting(int column) {
@@ -454,70 +727,203 @@ struct WorkbookStream::Private {
         if (rowsBegun) {
             problem(QStringLiteral("die Spalte %1 des Blattes %2 wird nach der ersten Zeile eingerichtet")
                         .arg(column + 1)
-                        .arg(sheetName));
+                        .arg(sheet->name));
             return nullptr;
         }
         if (size_t(column) >= columns.size())
             columns.resize(size_t(column) + 1);
         return &columns[size_t(column)];
     }
-    void note(lxw_error rc, int row, int column) {
-        if (rc != LXW_NO_ERROR)
-            problem(QStringLiteral("Zelle %1 des Blattes %2: %3")
-                        .arg(cellName(row, column), sheetName, QString::fromUtf8(lxw_strerror(rc))));
-    }
-    const char* utf8Of(const QString& s) {
-        text.resize(s.size() * 3 + 1);
-        char* end = utf8.appendToBuffer(text.data(), s);
-        *end = 0;
-        return text.constData();
-    }
-    bool open();
+    void startSheet(const QString& name);
+    void closeRow();
+    void putSettingRow();
+    void startRow(int row, bool empty);
+    void spill(bool all);
     void endSheet();
+    void measure(int column, const QVariant& value, const CellFormat& format);
     void write(CellKind kind, int row, int column, const QVariant& value, const CellFormat& own,
                const QString& formula = {}, int lastRowOfArray = 0, int lastColumnOfArray = 0);
+    bool writePackage(ZipWriter& zip);
 };
 
-bool WorkbookStream::Private::open() {
-    const QFileInfo target(path);
-    if (const QString why = targetProblem(target); !why.isEmpty()) {
-        problem(why);
-        return false;
+void WorkbookStream::Private::startSheet(const QString& name) {
+    sheets.emplace_back();
+    sheet = &sheets.back();
+    sheet->name = name;
+    sheet->rows.reserve(blockSize + blockSize / 8);
+    columns.clear();
+    rowsBegun = false;
+    lastRow = lastColumn = settingRow = openRow = -1;
+    rowFormat = CellFormat();
+    rowHeight.reset();
+    settingRowOut = true;
+    rowNumber.clear();
+    activeRow = activeColumn = 0;
+    firstRow = endRow = firstColumn = endColumn = -1;
+}
+
+void WorkbookStream::Private::closeRow() {
+    if (openRow >= 0)
+        sheet->rows += "</row>";
+    openRow = -1;
+}
+
+// A row set up with a height or format and given no cells.
+void WorkbookStream::Private::putSettingRow() {
+    if (settingRowOut)
+        return;
+    closeRow();
+    startRow(settingRow, true);
+}
+
+// Opens the <row> element of `row`, with its height and format when it is the
+// row set up last; an empty one is closed at once.
+void WorkbookStream::Private::startRow(int row, bool empty) {
+    std::string& out = sheet->rows;
+    if (firstRow < 0)
+        firstRow = row;
+    endRow = row;
+    std::string number;
+    appendInt(number, row + 1);
+    out += "<row r=\"";
+    out += number;
+    out += '"';
+    if (row == settingRow) {
+        settingRowOut = true;
+        if (const int xf = formats.indexOf(rowFormat)) {
+            out += " s=\"";
+            appendInt(out, xf);
+            out += "\" customFormat=\"1\"";
+        }
+        if (rowHeight && *rowHeight > 0 && *rowHeight != defaultRowHeight) {
+            out += " ht=\"";
+            appendNumber(out, *rowHeight);
+            out += "\" customHeight=\"1\"";
+        }
     }
-    const QDir folder = target.absoluteDir();
-    tmp = folder.filePath(
-        QStringLiteral(".~%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
-#ifdef Q_OS_WIN
-    const QByteArray tmpName = tmp.toUtf8(); // libxlsxwriter takes UTF-8 file names on Windows
-#else
-    const QByteArray tmpName = QFile::encodeName(tmp);
-#endif
-    // Constant memory: libxlsxwriter streams each row to a temporary file and
-    // writes texts inline. Rows must then come in order, each row's height and
-    // format before its cells.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    wb = workbook_new_opt(tmpName.constData(), &options);
-    if (!wb) {
-        problem(QStringLiteral("nicht genug Speicher"));
-        return false;
+    if (empty) {
+        out += "/>";
+        return;
     }
-    formats = std::make_unique<FormatCache>(wb);
-    return true;
+    out += '>';
+    openRow = row;
+    rowNumber = std::move(number);
+}
+
+// Ends the block being written once it is full (`all`: in any case), and
+// moves the sheet's blocks to its file when they take too much memory.
+void WorkbookStream::Private::spill(bool all) {
+    std::string& rows = sheet->rows;
+    if (rows.empty() || (!all && rows.size() < blockSize))
+        return;
+    heldBlocks += rows.size();
+    sheet->blocks.push_back(std::move(rows));
+    rows = std::string();
+    if (all) // the last block of a sheet: no room kept beyond its rows
+        sheet->blocks.back().shrink_to_fit();
+    if (heldBlocks <= memoryForRows) {
+        if (!all)
+            rows.reserve(blockSize + blockSize / 8);
+        return;
+    }
+    if (!sheet->file) {
+        sheet->file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("hvsheet")));
+        if (!sheet->file->open()) {
+            problem(QStringLiteral("keine temporäre Datei für das Blatt %1 (%2)")
+                        .arg(sheet->name, sheet->file->errorString()));
+            return;
+        }
+    }
+    for (const std::string& block : sheet->blocks) {
+        if (sheet->file->write(block.data(), qint64(block.size())) != qint64(block.size())) {
+            problem(QStringLiteral("die temporäre Datei des Blattes %1 kann nicht geschrieben werden (%2)")
+                        .arg(sheet->name, sheet->file->errorString()));
+            return;
+        }
+        heldBlocks -= block.size();
+    }
+    if (!all) { // the next block goes where the first one was
+        rows.swap(sheet->blocks.front());
+        rows.clear();
+    }
+    sheet->blocks.clear();
 }
 
 void WorkbookStream::Private::endSheet() {
-    if (!ws || !error.isEmpty())
+    if (!sheet || !error.isEmpty())
         return;
+    closeRow();
+    putSettingRow();
+    spill(true);
+
+    std::string& h = sheet->head;
+    h = xmlDeclaration;
+    h += std::string("<worksheet xmlns=\"") + mainNamespace + "\" xmlns:r=\"" + relNamespace + "\"><dimension ref=\"";
+    if (endRow < 0) {
+        h += "A1";
+    } else {
+        const std::string first = columnLetters(std::max(firstColumn, 0)) + std::to_string(firstRow + 1);
+        const std::string last = columnLetters(std::max(endColumn, 0)) + std::to_string(endRow + 1);
+        h += first;
+        if (last != first)
+            h += ':' + last;
+    }
+    h += "\"/><sheetViews><sheetView ";
+    if (sheet == &sheets.front())
+        h += "tabSelected=\"1\" ";
+    h += "workbookViewId=\"0\"";
+    if (activeRow != 0 || activeColumn != 0) {
+        const std::string cell = columnLetters(activeColumn) + std::to_string(activeRow + 1);
+        h += "><selection activeCell=\"" + cell + "\" sqref=\"" + cell + "\"/></sheetView>";
+    } else {
+        h += "/>";
+    }
+    h += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    bool anyColumn = false;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         if (!c.formatted && !c.fitted && !c.width)
             continue;
-        const double width = c.width ? *c.width : c.fittedWidth > 0 ? c.fittedWidth : LXW_DEF_COL_WIDTH;
-        note(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), width, c.lxw), 0, int(i));
+        if (!anyColumn)
+            h += "<cols>";
+        anyColumn = true;
+        const double characters = c.width ? *c.width : c.fittedWidth > 0 ? c.fittedWidth : defaultColumnWidth;
+        h += "<col min=\"";
+        appendInt(h, qint64(i) + 1);
+        h += "\" max=\"";
+        appendInt(h, qint64(i) + 1);
+        h += "\" width=\"";
+        appendNumber(h, fileColumnWidth(characters));
+        h += '"';
+        if (c.xf) {
+            h += " style=\"";
+            appendInt(h, c.xf);
+            h += '"';
+        }
+        if (characters <= 0)
+            h += " hidden=\"1\"";
+        if (characters != defaultColumnWidth)
+            h += " customWidth=\"1\"";
+        h += "/>";
     }
-    if (activeRow != 0 || activeColumn != 0)
-        worksheet_set_selection(ws, activeRow, activeColumn, activeRow, activeColumn);
+    if (anyColumn)
+        h += "</cols>";
+    sheet = nullptr;
+}
+
+void WorkbookStream::Private::measure(int column, const QVariant& value, const CellFormat& format) {
+    Column& c = columns[size_t(column)];
+    if (!c.fitted)
+        return;
+    const DisplayMeasure* m;
+    if (&format == &c.format) {
+        if (!c.measure)
+            c.measure = &measures.of(c.format.numberFormat);
+        m = c.measure;
+    } else {
+        m = &measures.of(format.numberFormat);
+    }
+    c.fittedWidth = std::max(c.fittedWidth, columnWidthFor(m->length(value), format.bold.value_or(false)));
 }
 
 void WorkbookStream::Private::write(CellKind kind, int row, int column, const QVariant& value, const CellFormat& own,
@@ -526,27 +932,24 @@ void WorkbookStream::Private::write(CellKind kind, int row, int column, const QV
         return;
     if (row < lastRow || (row == lastRow && column <= lastColumn) || row < settingRow) {
         problem(QStringLiteral("die Zelle %1 des Blattes %2 kommt nach einer späteren")
-                    .arg(cellName(row, column), sheetName));
+                    .arg(cellName(row, column), sheet->name));
         return;
     }
-    rowsBegun = true;
-    lastRow = row;
-    lastColumn = column;
-
-    static const Column none;
-    const Column& col = size_t(column) < columns.size() ? columns[size_t(column)] : none;
+    if (size_t(column) >= columns.size())
+        columns.resize(size_t(column) + 1);
+    Column& col = columns[size_t(column)];
     const QVariant* v = &value;
     QVariant date;
     CellFormat eff;
     const CellFormat* format;
-    lxw_format* fmt;
+    int xf;
     const bool isDate = isDateValue(value);
     // Most cells have no format of their own and lie in a row without one:
     // their format is their column's, worked out once.
     const bool inFormattedRow = row == settingRow && !rowFormat.isEmpty();
     if (own.isEmpty() && !isDate && !inFormattedRow) {
         format = &col.format;
-        fmt = col.lxw;
+        xf = col.xf;
     } else {
         eff = inFormattedRow ? col.format.overlaidWith(rowFormat).overlaidWith(own) : col.format.overlaidWith(own);
         if (isDate) {
@@ -555,98 +958,255 @@ void WorkbookStream::Private::write(CellKind kind, int row, int column, const QV
             v = &date;
         }
         format = &eff;
-        fmt = formats->get(eff);
+        xf = formats.indexOf(eff);
     }
     const int type = v->typeId();
     bool isNumber = false;
     const double number = type == QMetaType::QString ? 0.0 : v->toDouble(&isNumber);
     const bool finite = isNumber && std::isfinite(number);
-    lxw_error rc = LXW_NO_ERROR;
+    const QString* text = nullptr;
+    QString converted;
+    if (kind == CellKind::Value && type != QMetaType::Bool && !finite && !v->isNull() && !isNumber) {
+        if (type == QMetaType::QString) {
+            text = static_cast<const QString*>(v->constData());
+        } else {
+            converted = v->toString();
+            text = &converted;
+        }
+        if (text->size() > maxTextLength) {
+            problem(QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
+                        .arg(cellName(row, column), sheet->name)
+                        .arg(maxTextLength));
+            return;
+        }
+        if (text->isEmpty()) // an empty text is an empty cell
+            text = nullptr;
+    }
+    const bool blank = kind == CellKind::Value && type != QMetaType::Bool && !finite && !text;
+    rowsBegun = true;
+    lastRow = row;
+    lastColumn = column;
+    measure(column, *v, *format);
+    if (blank && !xf)
+        return; // nothing to write
+
+    if (openRow != row) {
+        closeRow();
+        if (settingRow < row)
+            putSettingRow();
+        startRow(row, false);
+    }
+    if (firstColumn < 0 || column < firstColumn)
+        firstColumn = column;
+    endColumn = std::max(endColumn, column);
+
+    std::string& out = sheet->rows;
+    if (col.letters.empty())
+        col.letters = columnLetters(column);
+    out += "<c r=\"";
+    out += col.letters;
+    out += rowNumber;
+    out += '"';
+    if (xf) {
+        out += " s=\"";
+        appendInt(out, xf);
+        out += '"';
+    }
     switch (kind) {
     case CellKind::Value:
-        if (type == QMetaType::Bool)
-            rc = worksheet_write_boolean(ws, row, column, v->toBool(), fmt);
-        else if (finite)
-            rc = worksheet_write_number(ws, row, column, number, fmt);
-        else if (v->isNull() || isNumber)
-            rc = fmt ? worksheet_write_blank(ws, row, column, fmt) : LXW_NO_ERROR;
-        else if (type == QMetaType::QString) {
-            const QString& s = *static_cast<const QString*>(v->constData());
-            if (s.size() > maxTextLength) {
-                problem(QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
-                            .arg(cellName(row, column), sheetName)
-                            .arg(maxTextLength));
-                return;
-            }
-            rc = worksheet_write_string(ws, row, column, utf8Of(s), fmt);
-        } else
-            rc = worksheet_write_string(ws, row, column, utf8Of(v->toString()), fmt);
-        break;
-    case CellKind::Formula: {
-        const QByteArray f = formula.toUtf8();
-        if (type == QMetaType::QString)
-            rc = worksheet_write_formula_str(ws, row, column, f.constData(), fmt, utf8Of(v->toString()));
-        else
-            rc = worksheet_write_formula_num(ws, row, column, f.constData(), fmt, finite ? number : 0);
-        break;
-    }
-    case CellKind::ArrayFormula:
-        rc = worksheet_write_array_formula_num(ws, row, column, lastRowOfArray, lastColumnOfArray,
-                                               formula.toUtf8().constData(), fmt, finite ? number : 0);
-        break;
-    }
-    note(rc, row, column);
-    if (col.fitted) {
-        Column& c = columns[size_t(column)];
-        const DisplayMeasure* measure;
-        if (format == &col.format) {
-            if (!c.measure)
-                c.measure = &measures.of(c.format.numberFormat);
-            measure = c.measure;
+        if (type == QMetaType::Bool) {
+            out += v->toBool() ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+        } else if (finite) {
+            out += "><v>";
+            appendNumber(out, number);
+            out += "</v></c>";
+        } else if (blank) {
+            out += "/>";
         } else {
-            measure = &measures.of(format->numberFormat);
+            const bool keepSpaces = text->front().isSpace() || text->back().isSpace();
+            out += keepSpaces ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            appendText(out, *text);
+            out += "</t></is></c>";
         }
-        c.fittedWidth = std::max(c.fittedWidth, columnWidthFor(measure->length(*v), format->bold.value_or(false)));
+        break;
+    case CellKind::Formula:
+        out += type == QMetaType::QString ? " t=\"str\"><f>" : "><f>";
+        appendText(out, storedFormula(formula, false));
+        out += "</f><v>";
+        if (type == QMetaType::QString)
+            appendText(out, *static_cast<const QString*>(v->constData()));
+        else
+            appendNumber(out, finite ? number : 0);
+        out += "</v></c>";
+        break;
+    case CellKind::ArrayFormula:
+        out += "><f t=\"array\" ref=\"";
+        out += col.letters;
+        out += rowNumber;
+        if (lastRowOfArray != row || lastColumnOfArray != column) {
+            out += ':' + columnLetters(lastColumnOfArray);
+            appendInt(out, qint64(lastRowOfArray) + 1);
+        }
+        out += "\">";
+        appendText(out, storedFormula(formula, true));
+        out += "</f><v>";
+        appendNumber(out, finite ? number : 0);
+        out += "</v></c>";
+        break;
     }
+    spill(false);
+}
+
+// The parts of the package, in the order the spreadsheet writes them.
+bool WorkbookStream::Private::writePackage(ZipWriter& zip) {
+    const int count = int(sheets.size());
+    std::string types = xmlDeclaration;
+    types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Override PartName=\"/docProps/app.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+             "<Override PartName=\"/docProps/core.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+             "<Override PartName=\"/xl/styles.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (int i = 1; i <= count; ++i)
+        types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types += "</Types>";
+
+    std::string rootRels = xmlDeclaration;
+    rootRels += std::string("<Relationships xmlns=\"") + packageRelNamespace + "\">" +
+                "<Relationship Id=\"rId1\" Type=\"" + relNamespace +
+                "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                "<Relationship Id=\"rId2\" "
+                "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+                "Target=\"docProps/core.xml\"/>"
+                "<Relationship Id=\"rId3\" Type=\"" +
+                relNamespace + "/extended-properties\" Target=\"docProps/app.xml\"/></Relationships>";
+
+    std::string app = xmlDeclaration;
+    app += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+           "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+           "<Application>Viradadoz</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+           "<HeadingPairs><vt:vector size=\"2\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr>"
+           "</vt:variant><vt:variant><vt:i4>" +
+           std::to_string(count) + "</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"" +
+           std::to_string(count) + "\" baseType=\"lpstr\">";
+    for (const SheetPart& s : sheets) {
+        app += "<vt:lpstr>";
+        appendText(app, s.name);
+        app += "</vt:lpstr>";
+    }
+    app += "</vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc>"
+           "<HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>";
+
+    const std::string now =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toStdString();
+    std::string core = xmlDeclaration;
+    core += "<cp:coreProperties "
+            "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+            "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+            "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" +
+            now + "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now +
+            "</dcterms:modified></cp:coreProperties>";
+
+    std::string workbook = xmlDeclaration;
+    workbook += std::string("<workbook xmlns=\"") + mainNamespace + "\" xmlns:r=\"" + relNamespace +
+                "\"><workbookPr/><bookViews><workbookView xWindow=\"240\" yWindow=\"15\" windowWidth=\"16095\" "
+                "windowHeight=\"9660\"/></bookViews><sheets>";
+    std::string workbookRels = xmlDeclaration;
+    workbookRels += std::string("<Relationships xmlns=\"") + packageRelNamespace + "\">";
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        workbook += "<sheet name=\"";
+        appendAttribute(workbook, sheets[size_t(i - 1)].name);
+        workbook += "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        workbookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + relNamespace +
+                        "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+    }
+    workbook += "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
+    workbookRels += "<Relationship Id=\"rId" + std::to_string(count + 1) + "\" Type=\"" + relNamespace +
+                    "/styles\" Target=\"styles.xml\"/></Relationships>";
+
+    const auto part = [&zip](const char* name, const std::string& xml) {
+        return zip.addEntry(QString::fromLatin1(name), QByteArray::fromRawData(xml.data(), qsizetype(xml.size())));
+    };
+    if (!part("[Content_Types].xml", types) || !part("_rels/.rels", rootRels) || !part("docProps/app.xml", app) ||
+        !part("docProps/core.xml", core) || !part("xl/workbook.xml", workbook) ||
+        !part("xl/_rels/workbook.xml.rels", workbookRels) || !part("xl/styles.xml", formats.stylesXml()))
+        return false;
+
+    static const char footer[] = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                                 "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    std::vector<char> buffer;
+    for (int i = 1; i <= count; ++i) {
+        SheetPart& s = sheets[size_t(i - 1)];
+        if (!zip.beginEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)) ||
+            !zip.write(s.head.data(), qsizetype(s.head.size())) || !zip.write("<sheetData>", 11))
+            return false;
+        if (s.file) {
+            if (!s.file->seek(0)) {
+                problem(QStringLiteral("die temporäre Datei des Blattes %1 ist nicht lesbar").arg(s.name));
+                return false;
+            }
+            buffer.resize(blockSize);
+            for (;;) {
+                const qint64 n = s.file->read(buffer.data(), qint64(buffer.size()));
+                if (n < 0) {
+                    problem(QStringLiteral("die temporäre Datei des Blattes %1 ist nicht lesbar (%2)")
+                                .arg(s.name, s.file->errorString()));
+                    return false;
+                }
+                if (n == 0)
+                    break;
+                if (!zip.write(buffer.data(), n))
+                    return false;
+            }
+            s.file.reset(); // removes it
+        }
+        for (std::string& block : s.blocks) {
+            if (!zip.write(block.data(), qsizetype(block.size())))
+                return false;
+            std::string().swap(block);
+        }
+        if (!zip.write(footer, qsizetype(sizeof footer - 1)) || !zip.endEntry())
+            return false;
+    }
+    return zip.finish();
 }
 
 WorkbookStream::WorkbookStream(QString path) : m_path(std::move(path)), d(std::make_unique<Private>()) {
     d->path = m_path;
 }
 
-WorkbookStream::~WorkbookStream() {
-    if (d->wb)
-        lxw_workbook_free(d->wb);
-}
+WorkbookStream::~WorkbookStream() = default;
 
 void WorkbookStream::addSheet(const QString& name) {
     if (!d->error.isEmpty())
         return;
     d->endSheet();
-    if (!d->wb && !d->open())
-        return;
+    if (d->sheets.empty()) {
+        if (const QString why = targetProblem(QFileInfo(m_path)); !why.isEmpty())
+            return d->problem(why);
+    }
     if (const QString problem = sheetNameProblem(name); !problem.isEmpty())
         return d->problem(problem);
-    for (const QString& known : std::as_const(d->sheetNames))
-        if (known.compare(name, Qt::CaseInsensitive) == 0)
+    for (const SheetPart& known : std::as_const(d->sheets))
+        if (known.name.compare(name, Qt::CaseInsensitive) == 0)
             return d->problem(QStringLiteral("das Blatt \"%1\" gibt es zweimal").arg(name));
-    d->sheetNames << name;
-    d->ws = workbook_add_worksheet(d->wb, name.toUtf8().constData());
-    if (!d->ws)
-        return d->problem(QStringLiteral("ungültiger Blattname \"%1\"").arg(name));
-    d->sheetName = name;
-    d->columns.clear();
-    d->rowsBegun = false;
-    d->lastRow = d->lastColumn = d->settingRow = -1;
-    d->rowFormat = CellFormat();
-    d->activeRow = d->activeColumn = 0;
+    d->startSheet(name);
 }
 
 void WorkbookStream::formatColumn(int column, const CellFormat& format) {
     if (Private::Column* c = d->columnSetting(column)) {
         c->formatted = true;
         c->format = c->format.overlaidWith(format);
-        c->lxw = d->formats->get(c->format);
+        c->xf = d->formats.indexOf(c->format);
     }
 }
 
@@ -669,12 +1229,15 @@ void WorkbookStream::setRow(int row, std::optional<double> points, const CellFor
         return;
     if (row <= d->lastRow || row <= d->settingRow) {
         d->problem(
-            QStringLiteral("die Zeile %1 des Blattes %2 kommt nach einer späteren").arg(row + 1).arg(d->sheetName));
+            QStringLiteral("die Zeile %1 des Blattes %2 kommt nach einer späteren").arg(row + 1).arg(d->sheet->name));
         return;
     }
+    d->closeRow();
+    d->putSettingRow();
     d->settingRow = row;
     d->rowFormat = format;
-    d->note(worksheet_set_row(d->ws, row, points.value_or(LXW_DEF_ROW_HEIGHT), d->formats->get(format)), row, 0);
+    d->rowHeight = points;
+    d->settingRowOut = false;
 }
 
 void WorkbookStream::setCell(int row, int column, const QVariant& value, const CellFormat& format) {
@@ -705,36 +1268,48 @@ void WorkbookStream::setActiveCell(int row, int column) {
 
 bool WorkbookStream::save(QString* error) {
     auto fail = [&](const QString& why) {
-        if (d->wb) {
-            lxw_workbook_free(d->wb);
-            d->wb = nullptr;
-        }
         if (error)
             *error = failure(m_path, why);
         return false;
     };
-    if (!d->wb && d->error.isEmpty())
+    if (d->sheets.empty() && d->error.isEmpty())
         d->problem(QStringLiteral("die Arbeitsmappe hat kein Blatt"));
     d->endSheet();
-    d->ws = nullptr;
     if (!d->error.isEmpty())
         return fail(d->error);
-    const lxw_error rc = workbook_close(d->wb);
-    d->wb = nullptr;
+
     const QFileInfo target(m_path);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(d->tmp);
-        if (rc == LXW_ERROR_CREATING_XLSX_FILE)
-            return fail(QStringLiteral("im Ordner %1 kann keine Datei angelegt werden")
-                            .arg(QDir::toNativeSeparators(target.absoluteDir().absolutePath())));
-        return fail(QString::fromUtf8(lxw_strerror(rc)));
+    if (const QString why = targetProblem(target); !why.isEmpty())
+        return fail(why);
+    const QString tmp = target.absoluteDir().filePath(
+        QStringLiteral(".~%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    QFile file(tmp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(QStringLiteral("im Ordner %1 kann keine Datei angelegt werden")
+                        .arg(QDir::toNativeSeparators(target.absoluteDir().absolutePath())));
+    bool written;
+    QString why;
+    {
+        ZipWriter zip(file);
+        zip.setTimestamp(QDateTime(QDate(1980, 1, 1), QTime(0, 0))); // as the spreadsheet dates its parts
+        written = d->writePackage(zip);
+        why = d->error.isEmpty() ? zip.error() : d->error;
+    }
+    if (written && !file.flush()) {
+        written = false;
+        why = file.errorString();
+    }
+    file.close();
+    if (!written) {
+        QFile::remove(tmp);
+        return fail(why);
     }
     if (target.exists())
-        QFile::setPermissions(d->tmp, QFile::permissions(m_path));
+        QFile::setPermissions(tmp, QFile::permissions(m_path));
     std::error_code ec;
-    std::filesystem::rename(fsPath(d->tmp), fsPath(m_path), ec);
+    std::filesystem::rename(fsPath(tmp), fsPath(m_path), ec);
     if (ec) {
-        QFile::remove(d->tmp);
+        QFile::remove(tmp);
         return fail(QStringLiteral("die Datei ist schreibgeschützt oder in einem anderen Programm geöffnet (%1)")
                         .arg(QString::fromLocal8Bit(ec.message().c_str())));
     }

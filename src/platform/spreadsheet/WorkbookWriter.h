@@ -82,7 +82,7 @@ private:
 
 class WorkbookStream;
 
-// A workbook written as .xlsx with libxlsxwriter. The file is written under a
+// A workbook written as .xlsx. The file is written under a
 // temporary name in the target folder and then put in place, so a failure
 // leaves an existing workbook untouched.
 class WorkbookWriter {

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QDateTime;
+class QIODevice;
+
+namespace hv {
+
+// Writes a zip archive into a seekable device (a file, or a buffer), one
+// entry after the other: each is deflated (stored when empty), its name in
+// UTF-8, its local header completed once the entry is written. Big entries
+// are compressed in chunks on several threads, each chunk primed with the
+// end of the one before, so the result is one ordinary deflate stream; only
+// a few chunks are held at a time, never the whole entry.
+//
+// No zip64: an entry or archive beyond 4 GiB - 1 bytes, or more than 65535
+// entries, is refused with a message.
+//
+//     ZipWriter zip(file);
+//     zip.beginEntry("a.xml"); zip.write(head); zip.write(body); zip.endEntry();
+//     zip.addEntry("b.xml", bytes);
+//     if (!zip.finish()) ... zip.error()
+class ZipWriter {
+public:
+    // zlib level 1-9. Measured on a 4.6 MB sheet (bench_export BM_ZipSheet):
+    // level 5 packs it 1.4 % larger than 6 in about two thirds of the time;
+    // below 5 zlib stops trying lazy matches and the file grows by 15 %.
+    static constexpr int defaultLevel = 5;
+    static constexpr qsizetype defaultChunkSize = 1 << 20;
+
+    explicit ZipWriter(QIODevice& device, int level = defaultLevel);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // Date and time the entries carry (now, unless set before the first entry).
+    void setTimestamp(const QDateTime& localTime);
+    // Threads used for big entries (0: one per processor) and the size of their
+    // chunks (at least 32 KB); set before the first entry.
+    void setThreads(int threads);
+    void setChunkSize(qsizetype bytes);
+
+    bool beginEntry(const QString& name);
+    bool write(const char* data, qsizetype size);
+    bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+    bool endEntry();
+    bool addEntry(const QString& name, const QByteArray& data);
+
+    // Writes the central directory; the device stays open.
+    bool finish();
+
+    // The first problem; every call after it fails.
+    const QString& error() const { return m_error; }
+
+private:
+    struct Entry {
+        QByteArray name;
+        quint32 crc = 0;
+        quint64 packed = 0, size = 0;
+        quint64 offset = 0;
+        quint16 method = 0;
+    };
+    class Deflater;
+
+    bool fail(const QString& why);
+    bool put(const char* data, qsizetype size);
+    bool put(const QByteArray& data) { return put(data.constData(), data.size()); }
+    bool checkedOffset();
+
+    QIODevice& m_device;
+    int m_level;
+    int m_threads = 0;
+    qsizetype m_chunkSize = defaultChunkSize;
+    std::vector<Entry> m_entries;
+    bool m_inEntry = false, m_finished = false;
+    std::unique_ptr<Deflater> m_deflater; // of the open entry
+    quint64 m_offset = 0;                 // bytes written so far
+    std::pair<quint16, quint16> m_stamp;  // MS-DOS date and time of every entry
+    QString m_error;
+};
+
+} // namespace hv

@@ -1,0 +1,308 @@
+// Archives written by ZipWriter read back through ZipReader and through
+// Python's zipfile; archives other tools write (comments, data descriptors)
+// and damaged ones read or refused as they should.
+#include "SheetTestSupport.h"
+#include "platform/spreadsheet/ReadProblem.h"
+#include "platform/spreadsheet/ZipReader.h"
+#include "platform/spreadsheet/ZipWriter.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace hv;
+using namespace sheettest;
+
+namespace {
+
+// Text that packs like a sheet: rows of numbers and words, never quite the same.
+QByteArray sheetLikeData(qsizetype size, unsigned seed) {
+    std::mt19937 random(seed);
+    static const char* const words[] = {"Zapfen", "Schließblech", "Getriebe", "Ecklager", "Scherenlager",
+                                        "Mittelverschluss", "Griff", "Band"};
+    QByteArray out;
+    out.reserve(size + 200);
+    while (out.size() < size) {
+        out += "<row r=\"";
+        out += QByteArray::number(random() % 100000);
+        out += "\"><c t=\"inlineStr\"><is><t>";
+        out += words[random() % 8];
+        out += ' ';
+        out += QByteArray::number(random() % 1000);
+        out += "</t></is></c><c><v>";
+        out += QByteArray::number(double(random() % 100000) / 100, 'g', 10);
+        out += "</v></c></row>";
+    }
+    out.truncate(size);
+    return out;
+}
+
+QByteArray md5(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
+}
+
+struct Written {
+    QByteArray archive;
+    QString error;
+};
+
+Written zipOf(const Parts& parts, qsizetype chunkSize, int threads) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ZipWriter zip(buffer);
+    zip.setChunkSize(chunkSize);
+    zip.setThreads(threads);
+    for (const auto& [name, data] : parts) {
+        // Big entries in uneven pieces, as a sheet streams in.
+        zip.beginEntry(name);
+        for (qsizetype at = 0; at < data.size(); at += 77777)
+            zip.write(data.constData() + at, std::min<qsizetype>(77777, data.size() - at));
+        zip.endEntry();
+    }
+    zip.finish();
+    return {buffer.data(), zip.error()};
+}
+
+// A device that takes `room` bytes and then fails, as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (pos() + size > m_room) {
+            setErrorString(QStringLiteral("kein Platz mehr auf dem Datenträger"));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The offset of the central directory entry of the first entry.
+qsizetype centralEntry(const QByteArray& zip) {
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    return end < 0 ? -1 : qsizetype(qFromLittleEndian<quint32>(zip.constData() + end + 16));
+}
+
+} // namespace
+
+TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
+    const QByteArray big = sheetLikeData(5 * 1024 * 1024 + 123, 1);
+    const QByteArray exactChunks = sheetLikeData(4 * 64 * 1024, 2);
+    const struct {
+        const char* what;
+        Parts parts;
+        qsizetype chunkSize;
+        int threads;
+    } cases[] = {
+        {"empty entry", {{QStringLiteral("leer.xml"), QByteArray()}}, ZipWriter::defaultChunkSize, 0},
+        {"small entries", {{"a.xml", "<a/>"}, {"b/c.txt", "Hallo"}, {"d", QByteArray(1, '\0')}},
+         ZipWriter::defaultChunkSize, 0},
+        {"names with umlauts",
+         {{QStringLiteral("Blätter/Árvíztűrő tükörfúrógép.xml"), "<x>ő</x>"}, {QStringLiteral("größe.bin"), "1"}},
+         ZipWriter::defaultChunkSize, 0},
+        {"several MB in chunks of 1 MB on all processors", {{"xl/worksheets/sheet1.xml", big}},
+         ZipWriter::defaultChunkSize, 0},
+        {"several MB in many small chunks", {{"sheet.xml", big}, {"after.xml", "<after/>"}}, 64 * 1024, 3},
+        {"chunks filled exactly", {{"exact.xml", exactChunks}}, 64 * 1024, 2},
+        {"one thread", {{"sheet.xml", big.left(3 * 1024 * 1024)}}, 256 * 1024, 1},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Written w = zipOf(c.parts, c.chunkSize, c.threads);
+        ASSERT_TRUE(w.error.isEmpty()) << w.error.toStdString();
+
+        ZipReader reader;
+        ReadProblem problem;
+        ASSERT_TRUE(reader.open(w.archive, problem)) << problem.detail.toStdString();
+        QStringList names;
+        for (const auto& [name, data] : c.parts) {
+            names << name;
+            const auto back = reader.read(name, problem);
+            ASSERT_TRUE(back) << name.toStdString() << ": " << problem.detail.toStdString();
+            EXPECT_TRUE(*back == data) << name.toStdString();
+        }
+        EXPECT_EQ(reader.names(), names);
+
+        const QString path = dir.filePath(QStringLiteral("probe.zip"));
+        ASSERT_TRUE(writeFile(path, w.archive));
+        const auto out = runPython(QStringLiteral(R"PY(
+import hashlib, json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    bad = z.testzip()
+    print(json.dumps({"bad": bad, "entries": [[i.filename, i.compress_type, hashlib.md5(z.read(i)).hexdigest()]
+                                               for i in z.infolist()]}))
+)PY"),
+                                   {path});
+        if (!out)
+            continue; // no python3 here
+        const QJsonObject o = QJsonDocument::fromJson(out->toUtf8()).object();
+        ASSERT_FALSE(o.isEmpty()) << out->toStdString();
+        EXPECT_TRUE(o["bad"].isNull()) << out->toStdString();
+        const QJsonArray entries = o["entries"].toArray();
+        ASSERT_EQ(entries.size(), c.parts.size());
+        for (qsizetype i = 0; i < c.parts.size(); ++i) {
+            const QJsonArray e = entries[i].toArray();
+            EXPECT_EQ(e[0].toString(), c.parts[i].first);
+            EXPECT_EQ(e[1].toInt(), c.parts[i].second.isEmpty() ? 0 : 8) << "stored when empty, else deflated";
+            EXPECT_EQ(e[2].toString().toLatin1(), md5(c.parts[i].second));
+        }
+    }
+}
+
+TEST(ZipArchive, ChunksPackAgainstTheDataBeforeThem) {
+    // 20 KB of noise over and over: each chunk finds it in the end of the one
+    // before, so the archive holds it about once, not once per chunk.
+    std::mt19937 random(7);
+    QByteArray noise(20 * 1024, '\0');
+    for (char& c : noise)
+        c = char(random());
+    const QByteArray data = noise.repeated(150); // 3 MB, 48 chunks of 64 KB
+    const Written w = zipOf({{"noise.bin", data}}, 64 * 1024, 4);
+    ASSERT_TRUE(w.error.isEmpty());
+    EXPECT_LT(w.archive.size(), 100 * 1024);
+    ZipReader reader;
+    ReadProblem problem;
+    ASSERT_TRUE(reader.open(w.archive, problem));
+    EXPECT_TRUE(reader.read("noise.bin", problem) == data);
+}
+
+TEST(ZipArchive, RefusesAnEntryBeyondFourGigabytes) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ZipWriter zip(buffer);
+    ASSERT_TRUE(zip.beginEntry("huge.xml"));
+    const char some[16] = {};
+    ASSERT_TRUE(zip.write(some, sizeof some));
+    // The size is checked before a byte is read.
+    EXPECT_FALSE(zip.write(some, qsizetype(0xFFFFFFFFLL)));
+    EXPECT_TRUE(zip.error().contains(QStringLiteral("huge.xml")) && zip.error().contains(QStringLiteral("4 GB")))
+        << zip.error().toStdString();
+    EXPECT_FALSE(zip.endEntry());
+    EXPECT_FALSE(zip.finish());
+}
+
+TEST(ZipArchive, AFullDiskFailsWithItsMessage) {
+    const QByteArray big = sheetLikeData(3 * 1024 * 1024, 4);
+    // Full in the first header, among the chunks on the workers, in the directory.
+    for (const qint64 room : {qint64(10), qint64(100 * 1024), qint64(0)}) {
+        SCOPED_TRACE(room);
+        QBuffer probe;
+        probe.open(QIODevice::WriteOnly);
+        const auto fill = [&big](ZipWriter& zip) {
+            zip.setChunkSize(64 * 1024);
+            zip.setThreads(4);
+            bool ok = zip.beginEntry("sheet.xml");
+            for (qsizetype at = 0; ok && at < big.size(); at += 100000)
+                ok = zip.write(big.constData() + at, std::min<qsizetype>(100000, big.size() - at));
+            return ok && zip.endEntry() && zip.finish();
+        };
+        qint64 limit = room;
+        if (room == 0) { // just short of the whole archive
+            ZipWriter whole(probe);
+            ASSERT_TRUE(fill(whole));
+            limit = probe.size() - 10;
+        }
+        FullDevice device(limit);
+        ZipWriter zip(device);
+        EXPECT_FALSE(fill(zip));
+        EXPECT_TRUE(zip.error().contains(QStringLiteral("kein Platz mehr"))) << zip.error().toStdString();
+        EXPECT_FALSE(zip.addEntry("later.xml", "x")) << "nothing more after a failure";
+    }
+}
+
+TEST(ZipArchive, ReadsWhatOtherToolsWriteAndRefusesWhatItCannot) {
+    const QByteArray content = sheetLikeData(50000, 3);
+    const QByteArray plain = makeZip({{QStringLiteral("xl/workbook.xml"), content}});
+    const qsizetype central = centralEntry(plain);
+    ASSERT_GT(central, 0);
+    const quint32 packed = qFromLittleEndian<quint32>(plain.constData() + central + 20);
+    const qsizetype nameLength = qFromLittleEndian<quint16>(plain.constData() + 26);
+
+    // A comment after the directory.
+    QByteArray commented = plain;
+    qToLittleEndian<quint16>(17, commented.data() + commented.size() - 2);
+    commented += "written elsewhere";
+
+    // Sizes and checksum in a data descriptor after the data, the local header without them.
+    QByteArray described = plain.left(30 + nameLength + packed);
+    qToLittleEndian<quint16>(1 << 3, described.data() + 6);
+    memset(described.data() + 14, 0, 12);
+    QByteArray descriptor(16, '\0');
+    qToLittleEndian<quint32>(0x08074b50, descriptor.data());
+    memcpy(descriptor.data() + 4, plain.constData() + central + 16, 12);
+    described += descriptor;
+    QByteArray directory = plain.mid(central);
+    qToLittleEndian<quint16>(1 << 3, directory.data() + 8);
+    const qsizetype end = directory.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qToLittleEndian<quint32>(quint32(described.size()), directory.data() + end + 16);
+    described += directory;
+
+    const auto patched = [&](int at, quint16 value) {
+        QByteArray z = plain;
+        qToLittleEndian<quint16>(value, z.data() + central + at);
+        return z;
+    };
+    QByteArray badChecksum = plain;
+    badChecksum[central + 16] = char(badChecksum[central + 16] ^ 1);
+    QByteArray flipped = plain;
+    flipped[30 + nameLength + packed / 2] = char(flipped[30 + nameLength + packed / 2] ^ 0x55);
+
+    const struct {
+        const char* what;
+        QByteArray archive;
+        ReadProblem::Kind kind; // of reading the entry; None: read back whole
+    } cases[] = {
+        {"as written", plain, ReadProblem::Kind::None},
+        {"with a comment", commented, ReadProblem::Kind::None},
+        {"with a data descriptor", described, ReadProblem::Kind::None},
+        {"encrypted", patched(8, 1), ReadProblem::Kind::Password},
+        {"AES", patched(10, 99), ReadProblem::Kind::Password},
+        {"bzip2", patched(10, 12), ReadProblem::Kind::Unsupported},
+        {"checksum wrong", badChecksum, ReadProblem::Kind::Damaged},
+        {"data damaged", flipped, ReadProblem::Kind::Damaged},
+        {"declared shorter", [&] {
+             QByteArray z = plain;
+             qToLittleEndian<quint32>(100, z.data() + central + 24);
+             return z;
+         }(), ReadProblem::Kind::Damaged},
+        {"data cut off", [&] {
+             QByteArray z = plain;
+             qToLittleEndian<quint32>(quint32(plain.size()), z.data() + central + 20);
+             return z;
+         }(), ReadProblem::Kind::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipReader reader;
+        ReadProblem problem;
+        ASSERT_TRUE(reader.open(c.archive, problem)) << problem.detail.toStdString();
+        const auto back = reader.read(QStringLiteral("XL/Workbook.xml"), problem); // found without regard to case
+        EXPECT_EQ(problem.kind, c.kind) << problem.detail.toStdString();
+        if (c.kind == ReadProblem::Kind::None)
+            EXPECT_TRUE(back && *back == content);
+        else
+            EXPECT_FALSE(back);
+    }
+
+    ZipReader reader;
+    ReadProblem problem;
+    EXPECT_FALSE(reader.open(plain.left(plain.size() - 5), problem));
+    EXPECT_EQ(problem.kind, ReadProblem::Kind::Damaged);
+    EXPECT_TRUE(problem.detail.contains(QStringLiteral("unvollständig"))) << problem.detail.toStdString();
+}
