@@ -5,8 +5,8 @@
 
 namespace hv {
 
-// libxlsxwriter cannot fit columns (the spreadsheet does that when it draws
-// text), so the writer estimates: the number of characters a value shows
+// A workbook file cannot ask for fitted columns (the spreadsheet fits when it
+// draws text), so the writer estimates: the number of characters a value shows
 // with its number format, in the widest line for texts.
 int displayLength(const QVariant& value, const QString& numberFormat);
 

@@ -21,7 +21,7 @@ struct TableData {
 // Copies a table into a new sheet of a workbook, the way the old program's
 // "select * into [sheet] in 'book.xls'" did: row 1 holds the column names,
 // the rows follow. A missing workbook is created with this sheet; an existing
-// one gets the sheet added after its others (libxlsxwriter cannot add to a
+// one gets the sheet added after its others (the writer cannot add to a
 // file, so the workbook is read and written again: values survive, the
 // formatting of the other sheets does not). A sheet of that name that
 // already exists is refused, as the old statement failed; callers delete
