@@ -20,6 +20,7 @@ void TDM::invalidateCaches() {
     }
     m_lastPrice.valid = false;
     m_priceSettingsGen = ~0ull;
+    m_articleIndex.clear();
     m_articles.clear();
     m_rabat.clear();
     m_articleGen = m_rabatGen = m_taroloGen = ~0ull;
@@ -79,11 +80,12 @@ static std::optional<double> optDouble(const QVariant& v) {
 const Article* TDM::article(const QString& bsnr) {
     const quint64 gen = m_store->generation(QStringLiteral("arlista"));
     if (gen != m_articleGen) {
+        m_articleIndex.clear();
         m_articles.clear();
         m_articleGen = gen;
     }
-    auto it = m_articles.find(bsnr);
-    if (it == m_articles.end()) {
+    auto it = m_articleIndex.constFind(bsnr);
+    if (it == m_articleIndex.constEnd()) {
         const auto row = m_store->findFirst("arlista", "BSNR", bsnr);
         std::optional<Article> a;
         if (row) {
@@ -94,9 +96,11 @@ const Article* TDM::article(const QString& bsnr) {
                         optDouble(v.value("PREIS")),  optDouble(v.value("Epreis")),    optDouble(v.value("Fpreis")),
                         optDouble(v.value("Kpreis"))};
         }
-        it = m_articles.insert(bsnr, a);
+        m_articles.push_back(std::move(a));
+        it = m_articleIndex.insert(bsnr, int(m_articles.size() - 1));
     }
-    return it->has_value() ? &**it : nullptr;
+    const std::optional<Article>& found = m_articles[size_t(*it)];
+    return found ? &*found : nullptr;
 }
 
 std::optional<double> TDM::groupDiscount(const std::optional<int>& pg) {

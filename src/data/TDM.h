@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 
 #include <QHash>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,7 +171,12 @@ private:
     quint64 m_priceSettingsGen = ~0ull;
     PriceSettings m_priceSettings;
     quint64 m_articleGen = ~0ull;
-    QHash<QString, std::optional<Article>> m_articles;
+    // Articles looked up so far (empty: not in the catalogue). The hash holds
+    // small nodes pointing into the list: a long order list looks up thousands
+    // of articles, and big nodes scattered in memory cost a cache miss each.
+    // The list never moves an article: callers keep the pointer a lookup gave.
+    QHash<QString, int> m_articleIndex;
+    std::deque<std::optional<Article>> m_articles;
     quint64 m_rabatGen = ~0ull;
     QHash<int, std::optional<double>> m_rabat;
     quint64 m_taroloGen = ~0ull;
