@@ -480,17 +480,6 @@ static void bindValue(SQLite::Statement& st, int index, const QVariant& v, Field
     }
 }
 
-static void bindAny(SQLite::Statement& st, int index, const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        st.bind(index);
-    else if (v.typeId() == QMetaType::Double)
-        st.bind(index, v.toDouble());
-    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
-        st.bind(index, static_cast<int64_t>(v.toLongLong()));
-    else
-        st.bind(index, v.toString().toStdString());
-}
-
 static void bindAny(sqlite3_stmt* st, int index, const QVariant& v) {
     int rc;
     if (!v.isValid() || v.isNull()) {
@@ -765,6 +754,25 @@ void Store::emptyTable(const QString& tableName) {
 }
 
 // ---- bulk inserts --------------------------------------------------------------
+
+Store::CacheSize::CacheSize(Store& s, long long kib) : m_s(s) {
+    try {
+        const long long previous = s.db().execAndGet("PRAGMA cache_size").getInt64();
+        s.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kib).toStdString());
+        m_previous = previous;
+    } catch (const std::exception&) {
+        // The cache keeps its size: slower at worst.
+    }
+}
+
+Store::CacheSize::~CacheSize() {
+    if (!m_previous)
+        return;
+    try {
+        m_s.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(*m_previous).toStdString());
+    } catch (const std::exception&) {
+    }
+}
 
 Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStringList& fields, bool keepBlanks)
     : m_s(s), m_table(&Store::table(tableName)), m_keepBlanks(keepBlanks) {

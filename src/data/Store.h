@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -217,6 +218,20 @@ public:
         sqlite3_stmt* m_st = nullptr; // its own statement: values are bound without copies
         bool m_keepBlanks = false;
         std::vector<std::string> m_texts; // per field: bytes bound until the step
+    };
+
+    // The connection's page cache holds `kib` KiB while this lives; the
+    // setting before comes back afterwards.
+    class CacheSize {
+    public:
+        CacheSize(Store& s, long long kib);
+        ~CacheSize();
+        CacheSize(const CacheSize&) = delete;
+        CacheSize& operator=(const CacheSize&) = delete;
+
+    private:
+        Store& m_s;
+        std::optional<long long> m_previous;
     };
 
     class Transaction {

@@ -59,6 +59,10 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
     int dataRow = 0;
     auto where = [&] { return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(dataRow).arg(csv.recordLine()); };
     try {
+        // A load appends new pages: with a small cache they go out to the
+        // journal as they fill, where a big one would take fresh memory (a
+        // page fault) for each of them.
+        Store::CacheSize smallCache(store, 2000);
         Store::Transaction tx(store);
         if (!append)
             store.emptyTable(t->sqlName);

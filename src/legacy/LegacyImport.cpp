@@ -58,6 +58,9 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
     }
     progress.progressBegin(QStringLiteral("Alte Daten importieren"), int(sources.size()));
     try {
+        // Tables are filled from empty: new pages go out to the journal as they
+        // fill, as a CSV load does.
+        Store::CacheSize smallCache(store, 2000);
         Store::Transaction tx(store);
         int step = 0;
         for (const Source& s : sources) {

@@ -112,21 +112,6 @@ int CatalogueRepository::count() const {
     return m_store.count(QStringLiteral("arlista"));
 }
 
-CatalogueRepository::LargeWrite::LargeWrite(Store& store) : m_store(store) {
-    try {
-        m_previous = store.db().execAndGet("PRAGMA cache_size").getInt64();
-        store.db().exec("PRAGMA cache_size = -131072");
-    } catch (const std::exception&) {
-    }
-}
-
-CatalogueRepository::LargeWrite::~LargeWrite() {
-    try {
-        m_store.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous).toStdString());
-    } catch (const std::exception&) {
-    }
-}
-
 void CatalogueRepository::update(const CatalogueArticle& a, const QList<Art>& fields, bool checked) {
     const TableDef& t = arlista();
     QStringList sets;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Store.h"
 #include "masterdata/CatalogueArticle.h"
 
 #include <QHash>
@@ -42,14 +43,9 @@ public:
 
     // A large write keeps its pages in memory rather than spilling them to
     // the journal as it goes; the connection's setting comes back afterwards.
-    class LargeWrite {
+    class LargeWrite : public Store::CacheSize {
     public:
-        explicit LargeWrite(Store& store);
-        ~LargeWrite();
-
-    private:
-        Store& m_store;
-        long long m_previous = 0;
+        explicit LargeWrite(Store& store) : CacheSize(store, 131072) {}
     };
     void remove(qint64 rowid);
 
