@@ -305,7 +305,8 @@ QVariant Store::normalise(const TableDef& t, const FieldDef& f, const QVariant& 
     switch (f.type) {
     case FieldType::String: {
         QString s = v.toString();
-        if (s.isEmpty() || (s.front().isSpace() && s.trimmed().isEmpty()))
+        // at(): front() of a shared text would copy it first.
+        if (s.isEmpty() || (s.at(0).isSpace() && s.trimmed().isEmpty()))
             return {};
         if (f.upperCase)
             s = s.toUpper();
@@ -838,9 +839,16 @@ void Store::BulkInserter::bindNormalised(int i, QVariant v) {
     case FieldType::String:
     case FieldType::Date: {
         std::string& b = m_texts[size_t(i)];
-        const QByteArray utf8 =
-            f.type == FieldType::Date ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
-        b.assign(utf8.constData(), size_t(utf8.size()));
+        const QString text = f.type == FieldType::Date ? v.toDate().toString(Qt::ISODate) : v.toString();
+        // Plain ASCII goes into the field's buffer as it is, without a byte array of its own.
+        const auto* u = reinterpret_cast<const char16_t*>(text.constData());
+        if (std::all_of(u, u + text.size(), [](char16_t c) { return c < 0x80; })) {
+            b.resize(size_t(text.size()));
+            std::copy(u, u + text.size(), b.begin());
+        } else {
+            const QByteArray utf8 = text.toUtf8();
+            b.assign(utf8.constData(), size_t(utf8.size()));
+        }
         bindText(i, b.data(), qsizetype(b.size()));
         break;
     }
@@ -924,67 +932,84 @@ qsizetype utf16Length(QByteArrayView b, bool* ascii) {
 qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
     try {
         begin();
+        for (int i = 0; i < m_fields.size(); ++i)
+            bindTextValue(i, i < values.size() ? values[i] : QByteArrayView());
+        return step();
+    } catch (const std::exception& e) {
+        rethrowAsStoreError(e, m_table->sqlName);
+    }
+}
+
+qint64 Store::BulkInserter::insert(const QVariantList& values, const QList<QByteArrayView>& texts) {
+    try {
+        begin();
         for (int i = 0; i < m_fields.size(); ++i) {
-            const FieldDef& f = *m_fields[i];
-            const QByteArrayView b = i < values.size() ? values[i] : QByteArrayView();
-            if (b.isEmpty()) {
-                bindNormalised(i, QVariant());
-                continue;
-            }
-            switch (f.type) {
-            case FieldType::String: {
-                // A leading blank may make the whole text blank, in Unicode's sense.
-                if (isAsciiSpace(b[0]) || static_cast<unsigned char>(b[0]) >= 0x80)
-                    break;
-                bool ascii = false;
-                const qsizetype length = utf16Length(b, &ascii);
-                if ((f.size > 0 && length > f.size) || (f.upperCase && !ascii))
-                    break;
-                if (f.upperCase && std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-                    std::string& up = m_texts[size_t(i)];
-                    up.assign(b.data(), size_t(b.size()));
-                    for (char& c : up)
-                        if (c >= 'a' && c <= 'z')
-                            c = char(c - 'a' + 'A');
-                    bindText(i, up.data(), qsizetype(up.size()));
-                } else { // the caller's bytes live until the step
-                    bindText(i, b.data(), b.size());
-                }
-                continue;
-            }
-            case FieldType::Float:
-            case FieldType::Integer:
-            case FieldType::Smallint:
-            case FieldType::AutoInc: {
-                char buf[72];
-                const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
-                if (n == 0) {
-                    bindNormalised(i, QVariant());
-                    continue;
-                }
-                if (n < 0)
-                    break;
-                if (f.type == FieldType::Float) {
-                    double d;
-                    if (!parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
-                        break;
-                    checkBind(m_st, sqlite3_bind_double(m_st, i + 1, d));
-                } else {
-                    qlonglong v;
-                    if (!parseIntegerAscii(buf, n, &v) || !integerFits(f, v))
-                        break;
-                    checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v));
-                }
-                continue;
-            }
-            default: break;
-            }
-            bindNormalised(i, normalise(*m_table, f, QString::fromUtf8(b)));
+            if (i < texts.size() && !texts[i].isNull())
+                bindTextValue(i, texts[i]);
+            else
+                bindNormalised(i, normalise(*m_table, *m_fields[i], i < values.size() ? values[i] : QVariant()));
         }
         return step();
     } catch (const std::exception& e) {
         rethrowAsStoreError(e, m_table->sqlName);
     }
+}
+
+void Store::BulkInserter::bindTextValue(int i, QByteArrayView b) {
+    const FieldDef& f = *m_fields[i];
+    if (b.isEmpty()) {
+        bindNormalised(i, QVariant());
+        return;
+    }
+    switch (f.type) {
+    case FieldType::String: {
+        // A leading blank may make the whole text blank, in Unicode's sense.
+        if (isAsciiSpace(b[0]) || static_cast<unsigned char>(b[0]) >= 0x80)
+            break;
+        bool ascii = false;
+        const qsizetype length = utf16Length(b, &ascii);
+        if ((f.size > 0 && length > f.size) || (f.upperCase && !ascii))
+            break;
+        if (f.upperCase && std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            std::string& up = m_texts[size_t(i)];
+            up.assign(b.data(), size_t(b.size()));
+            for (char& c : up)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A');
+            bindText(i, up.data(), qsizetype(up.size()));
+        } else { // the caller's bytes live until the step
+            bindText(i, b.data(), b.size());
+        }
+        return;
+    }
+    case FieldType::Float:
+    case FieldType::Integer:
+    case FieldType::Smallint:
+    case FieldType::AutoInc: {
+        char buf[72];
+        const qsizetype n = asciiNumberBytes(b, buf, sizeof buf);
+        if (n == 0) {
+            bindNormalised(i, QVariant());
+            return;
+        }
+        if (n < 0)
+            break;
+        if (f.type == FieldType::Float) {
+            double d;
+            if (!parseNumberAscii(buf, n, &d) || (f.maximum && d > *f.maximum))
+                break;
+            checkBind(m_st, sqlite3_bind_double(m_st, i + 1, d));
+        } else {
+            qlonglong v;
+            if (!parseIntegerAscii(buf, n, &v) || !integerFits(f, v))
+                break;
+            checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v));
+        }
+        return;
+    }
+    default: break;
+    }
+    bindNormalised(i, normalise(*m_table, f, QString::fromUtf8(b)));
 }
 
 // ---- transactions --------------------------------------------------------------

@@ -202,12 +202,16 @@ public:
         // text is blank. Gives what insert() gives for those values as QStrings,
         // without making QStrings of the plain ones.
         qint64 insertText(const QList<QByteArrayView>& values);
+        // insert() where a field's value may come as such a text instead: a
+        // field whose `texts` entry is not null takes it as insertText() does.
+        qint64 insert(const QVariantList& values, const QList<QByteArrayView>& texts);
         const TableDef& table() const { return *m_table; }
 
     private:
         void begin();
         void bindNormalised(int i, QVariant v);
         void bindText(int i, const char* data, qsizetype size);
+        void bindTextValue(int i, QByteArrayView b);
         qint64 step();
 
         Store& m_s;

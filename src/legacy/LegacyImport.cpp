@@ -108,15 +108,36 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             if (hasAutoInc(*s.table))
                 forgetAutoIncrement(store, *s.table);
             std::optional<Store::BulkInserter> inserter(std::in_place, store, s.table->sqlName, ours, true);
-            QVariantList values;
+            // Texts go to the store as UTF-8 made straight from the file's code
+            // page; the other fields as values.
+            const int codepage = reader.info().codepage;
+            QList<bool> alpha;
+            for (int i : map)
+                alpha << (reader.fields()[i].type == paradox::FieldType::Alpha);
+            QVariantList values(map.size());
+            QList<QByteArrayView> texts(map.size());
+            std::vector<QByteArray> utf8(size_t(map.size()));
             reader.forEachRow([&](const paradox::Record& rec) {
-                values.clear();
-                for (int i : map)
-                    values << rec.value(i);
+                for (qsizetype k = 0; k < map.size(); ++k) {
+                    texts[k] = QByteArrayView();
+                    if (!alpha[k]) {
+                        values[k] = rec.value(map[k]);
+                        continue;
+                    }
+                    values[k] = QVariant();
+                    const QByteArrayView raw = rec.raw(map[k]);
+                    if (raw.isEmpty() || raw[0] == 0)
+                        continue; // blank
+                    const qsizetype end = raw.indexOf('\0');
+                    QByteArray& out = utf8[size_t(k)];
+                    out.truncate(0);
+                    appendCodepageAsUtf8(out, end < 0 ? raw : raw.first(end), codepage);
+                    texts[k] = out;
+                }
                 try {
                     // A failed single-row insert changes nothing (SQLite undoes the
                     // statement), so a refused row cannot spoil the others.
-                    inserter->insert(values);
+                    inserter->insert(values, texts);
                     ++tr.rows;
                 } catch (const StoreError& e) {
                     QString why = e.message();

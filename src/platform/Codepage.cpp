@@ -74,6 +74,33 @@ QString decodeCodepage(QByteArrayView bytes, int codepage) {
     return out;
 }
 
+void appendCodepageAsUtf8(QByteArray& out, QByteArrayView bytes, int codepage) {
+    const char16_t* table = upperHalf(codepage);
+    if (!table)
+        table = upperHalf(1252);
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const qsizetype at = out.size();
+    out.resize(at + 3 * n); // a byte of the upper half is at most three in UTF-8
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = src[i];
+        if (b < 0x80) {
+            *d++ = char(b);
+            continue;
+        }
+        const char16_t c = table[b - 0x80];
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (c & 0x3F));
+    }
+    out.truncate(d - out.constData());
+}
+
 bool appendCodepage(QByteArray& out, QStringView text, int codepage, qsizetype* badIndex) {
     const Reverse* rev = reverseTable(codepage);
     if (!rev) {

@@ -19,6 +19,9 @@ QList<int> supportedCodepages();
 // Unsupported code pages decode as 1252 (callers warn about that themselves).
 QString decodeCodepage(QByteArrayView bytes, int codepage);
 
+// The same text appended to `out` in UTF-8, without a QString on the way.
+void appendCodepageAsUtf8(QByteArray& out, QByteArrayView bytes, int codepage);
+
 // Empty optional when a character has no byte in the code page (or the code
 // page is unsupported); *badIndex then tells which character of the text.
 std::optional<QByteArray> encodeCodepage(const QString& text, int codepage, qsizetype* badIndex = nullptr);

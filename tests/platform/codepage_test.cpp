@@ -69,6 +69,23 @@ TEST(Codepage, EveryByteRoundTrips) {
     }
 }
 
+// Straight to UTF-8 gives the bytes of the decoded text, for every byte of
+// every code page and for one we do not know (read as 1252), after text
+// already in the buffer.
+TEST(Codepage, EveryByteStraightToUtf8) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    QList<int> codepages = supportedCodepages();
+    codepages << 4711;
+    for (int cp : codepages) {
+        SCOPED_TRACE(cp);
+        QByteArray out("before:");
+        appendCodepageAsUtf8(out, all, cp);
+        EXPECT_EQ(out, "before:" + decodeCodepage(all, cp).toUtf8());
+    }
+}
+
 TEST(Codepage, DefaultIsHungarianWindowsCodepage) {
     EXPECT_EQ(kDefaultCodepage, 1250);
     const QString text = QStringLiteral("őrző ÁRVÍZTŰRŐ tükörfúrógép");
