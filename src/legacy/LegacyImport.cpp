@@ -68,6 +68,8 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             // The program kept its texts in code page 1250; tables that name none are read so.
             paradox::ReaderOptions options;
             options.fallbackCodepage = kDefaultCodepage;
+            // Block by block from the file: memory stays small for a table of any size.
+            options.fromDisk = true;
             if (!reader.open(s.path, options)) {
                 progress.progressEnd();
                 // The reader's own words stay as the detail for whoever looks at the file.
