@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
@@ -112,17 +113,17 @@ ExportLine exportLine(const QString& description, const QVariant& pe, const QVar
 
 namespace {
 
-std::optional<int> optInt(SQLite::Statement& q, int c) {
-    return q.isColumnNull(c) ? std::nullopt : std::optional<int>(q.getColumn(c).getInt());
+std::optional<int> optInt(sqlite3_stmt* q, int c) {
+    return sqlite3_column_type(q, c) == SQLITE_NULL ? std::nullopt : std::optional<int>(sqlite3_column_int(q, c));
 }
-std::optional<double> optDouble(SQLite::Statement& q, int c) {
-    return q.isColumnNull(c) ? std::nullopt : std::optional<double>(q.getColumn(c).getDouble());
+std::optional<double> optDouble(sqlite3_stmt* q, int c) {
+    return sqlite3_column_type(q, c) == SQLITE_NULL ? std::nullopt
+                                                    : std::optional<double>(sqlite3_column_double(q, c));
 }
-QString text(SQLite::Statement& q, int c) {
-    if (q.isColumnNull(c))
+QString text(sqlite3_stmt* q, int c) {
+    if (sqlite3_column_type(q, c) == SQLITE_NULL)
         return {};
-    const SQLite::Column col = q.getColumn(c);
-    return QString::fromUtf8(static_cast<const char*>(col.getBlob()), col.getBytes());
+    return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(q, c)), sqlite3_column_bytes(q, c));
 }
 
 // The catalogue column a description lookup of the list shows.
@@ -159,13 +160,26 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
             total = count.getColumn(0).getInt();
         table.lines.reserve(total);
         LineProgress bar(progress, total);
-        SQLite::Statement q(dm.store().db(), sql.toStdString());
+        // Column by column through the engine itself: tens of thousands of values.
+        sqlite3* db = dm.store().db().getHandle();
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray sqlText = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &raw, nullptr) != SQLITE_OK)
+            throw SQLite::Exception(db, sqlite3_errcode(db));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
+        sqlite3_stmt* q = raw;
         int done = 0;
         Article article;
-        while (q.executeStep()) {
-            const QVariant darab = q.isColumnNull(2) ? QVariant() : QVariant(q.getColumn(2).getInt());
+        for (;;) {
+            const int step = sqlite3_step(q);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW)
+                throw SQLite::Exception(db, step);
+            const QVariant darab =
+                sqlite3_column_type(q, 2) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_int(q, 2));
             std::optional<LinePrice> price;
-            if (!q.isColumnNull(3)) {
+            if (sqlite3_column_type(q, 3) != SQLITE_NULL) {
                 article.PE = optInt(q, 4);
                 article.Kpe = optInt(q, 5);
                 article.Grupp = optInt(q, 6);
@@ -173,13 +187,14 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
                 article.Epreis = optDouble(q, 8);
                 article.Fpreis = optDouble(q, 9);
                 article.Kpreis = optDouble(q, 10);
-                const std::optional<double> rab = q.isColumnNull(13) ? std::nullopt : optDouble(q, 14);
+                const std::optional<double> rab =
+                    sqlite3_column_type(q, 13) == SQLITE_NULL ? std::nullopt : optDouble(q, 14);
                 price = TblreszosszCalcFields(&article, rab, darab.toDouble(), ps, false);
             }
             bar.done(++done);
             if (!price) {
                 Row line;
-                line.rowid = q.getColumn(0).getInt64();
+                line.rowid = sqlite3_column_int64(q, 0);
                 line.set(QStringLiteral("BSNR"), text(q, 1));
                 line.set(QStringLiteral("Darab"), darab);
                 failed.append(std::move(line));
