@@ -54,16 +54,30 @@ struct Written {
     QString error;
 };
 
-Written zipOf(const Parts& parts, qsizetype chunkSize, int threads) {
+// `blocks`: the middle of each entry handed over as blocks of uneven sizes,
+// some shorter than deflate's window, between pieces written as bytes.
+Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, bool blocks = false) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ZipWriter zip(buffer);
     zip.setChunkSize(chunkSize);
     zip.setThreads(threads);
     for (const auto& [name, data] : parts) {
-        // Big entries in uneven pieces, as a sheet streams in.
         zip.beginEntry(name);
-        for (qsizetype at = 0; at < data.size(); at += 77777)
+        qsizetype at = 0;
+        if (blocks) {
+            static const qsizetype sizes[] = {1000, 300 * 1024, 10 * 1024, 1200 * 1024, 5, 40 * 1024};
+            for (qsizetype i = 0; at < data.size() && i < qsizetype(std::size(sizes)); ++i) {
+                const qsizetype n = std::min(sizes[i], data.size() - at);
+                if (i == 0)
+                    zip.write(data.constData() + at, n);
+                else
+                    zip.write(std::string(data.constData() + at, size_t(n)));
+                at += n;
+            }
+        }
+        // The rest in uneven pieces, as a sheet streams in.
+        for (; at < data.size(); at += 77777)
             zip.write(data.constData() + at, std::min<qsizetype>(77777, data.size() - at));
         zip.endEntry();
     }
@@ -108,6 +122,7 @@ TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
         Parts parts;
         qsizetype chunkSize;
         int threads;
+        bool blocks = false;
     } cases[] = {
         {"empty entry", {{QStringLiteral("leer.xml"), QByteArray()}}, ZipWriter::defaultChunkSize, 0},
         {"small entries", {{"a.xml", "<a/>"}, {"b/c.txt", "Hallo"}, {"d", QByteArray(1, '\0')}},
@@ -120,11 +135,16 @@ TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
         {"several MB in many small chunks", {{"sheet.xml", big}, {"after.xml", "<after/>"}}, 64 * 1024, 3},
         {"chunks filled exactly", {{"exact.xml", exactChunks}}, 64 * 1024, 2},
         {"one thread", {{"sheet.xml", big.left(3 * 1024 * 1024)}}, 256 * 1024, 1},
+        {"blocks handed over, some shorter than the window", {{"sheet.xml", big}, {"tail.xml", "<t/>"}},
+         256 * 1024, 0, true},
+        {"blocks handed over, one thread", {{"sheet.xml", big.left(2 * 1024 * 1024)}}, 256 * 1024, 1, true},
+        {"blocks only, nothing after them", {{"sheet.xml", big.left(1000 + 300 * 1024 + 10 * 1024)}},
+         ZipWriter::defaultChunkSize, 0, true},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Written w = zipOf(c.parts, c.chunkSize, c.threads);
+        const Written w = zipOf(c.parts, c.chunkSize, c.threads, c.blocks);
         ASSERT_TRUE(w.error.isEmpty()) << w.error.toStdString();
 
         ZipReader reader;

@@ -1169,11 +1169,10 @@ bool WorkbookStream::Private::writePackage(ZipWriter& zip) {
             }
             s.file.reset(); // removes it
         }
-        for (std::string& block : s.blocks) {
-            if (!zip.write(block.data(), qsizetype(block.size())))
+        for (std::string& block : s.blocks) // packed where they lie
+            if (!zip.write(std::move(block)))
                 return false;
-            std::string().swap(block);
-        }
+        s.blocks.clear();
         if (!zip.write(footer, qsizetype(sizeof footer - 1)) || !zip.endEntry())
             return false;
     }

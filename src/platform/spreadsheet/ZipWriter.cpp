@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace hv {
@@ -62,8 +63,8 @@ struct Output {
 
 // Chunks are used again for the next pieces: their buffers stay allocated.
 struct Chunk {
-    std::vector<char> input;
-    std::vector<char> dictionary; // the end of the piece before
+    std::string input;
+    std::string dictionary; // the end of the piece before
     bool last = false;
     Output output;
     uLong crc = 0;
@@ -130,13 +131,12 @@ struct DeflateStream {
     }
 };
 
-// Worker threads that deflate chunks, each with a stream of its own.
+// Worker threads that deflate chunks, each with a stream of its own. A
+// thread is started when a chunk finds none idle, up to `count`: a sheet of a
+// few chunks does not pay for threads (and their streams' memory) it never uses.
 class Workers {
 public:
-    Workers(int count, int level) {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this, level] { loop(level); });
-    }
+    Workers(int count, int level) : m_count(count), m_level(level) {}
     ~Workers() {
         {
             std::lock_guard lock(m_mutex);
@@ -150,6 +150,8 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(c);
+            if (m_idle < qsizetype(m_queue.size()) && int(m_threads.size()) < m_count)
+                m_threads.emplace_back([this] { loop(m_level); });
         }
         m_work.notify_one();
     }
@@ -165,7 +167,9 @@ private:
             Chunk* c;
             {
                 std::unique_lock lock(m_mutex);
+                ++m_idle;
                 m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                --m_idle;
                 if (m_queue.empty())
                     return;
                 c = m_queue.front();
@@ -180,10 +184,12 @@ private:
         }
     }
 
+    const int m_count, m_level;
     std::mutex m_mutex;
     std::condition_variable m_work, m_done;
     std::deque<Chunk*> m_queue;
     bool m_stop = false;
+    qsizetype m_idle = 0; // threads waiting for a chunk
     std::vector<std::thread> m_threads;
 };
 
@@ -214,13 +220,25 @@ public:
         while (size > 0) {
             const qsizetype room = m_chunkSize - qsizetype(m_current.size());
             const qsizetype n = std::min(room, size);
-            m_current.insert(m_current.end(), data, data + n);
+            m_current.append(data, size_t(n));
             data += n;
             size -= n;
             if (qsizetype(m_current.size()) == m_chunkSize && !submit(false, sink))
                 return false;
         }
         return true;
+    }
+
+    // The caller's bytes as chunks of their own, without a copy: the piece
+    // begun before goes first, as a chunk however short.
+    bool addOwned(std::string&& block, const Sink& sink) {
+        if (block.empty())
+            return true;
+        if (!m_current.empty() && !submit(false, sink))
+            return false;
+        m_size += quint64(block.size());
+        m_current.swap(block);
+        return submit(false, sink);
     }
 
     bool finish(const Sink& sink) {
@@ -274,8 +292,17 @@ private:
         c->last = last;
         c->error.clear();
         c->finished = false;
-        if (!last) { // chunks before the last are full, and at least a window long
-            m_tail.assign(c->input.end() - windowSize, c->input.end());
+        if (!last) {
+            // The window the next chunk is primed with: the end of the data so
+            // far, reaching into the chunk before where this one is short.
+            const std::string& in = c->input;
+            if (qsizetype(in.size()) >= windowSize) {
+                m_tail.assign(in.end() - windowSize, in.end());
+            } else {
+                m_tail += in;
+                if (qsizetype(m_tail.size()) > windowSize)
+                    m_tail.erase(0, m_tail.size() - size_t(windowSize));
+            }
             m_current.reserve(size_t(m_chunkSize));
         }
         const bool first = m_chunks++ == 0;
@@ -315,7 +342,7 @@ private:
 
     int m_level, m_threads;
     qsizetype m_chunkSize;
-    std::vector<char> m_current, m_tail;
+    std::string m_current, m_tail;
     uLong m_crc = 0;
     quint64 m_size = 0, m_packed = 0;
     qint64 m_chunks = 0;
@@ -423,6 +450,19 @@ bool ZipWriter::write(const char* data, qsizetype size) {
         return fail(QStringLiteral("der Teil %1 ist größer als 4 GB").arg(QString::fromUtf8(m_entries.back().name)));
     const auto sink = [this](const char* data, qsizetype size) { return put(data, size); };
     if (!m_deflater->add(data, size, sink))
+        return fail(m_deflater->error());
+    return true;
+}
+
+bool ZipWriter::write(std::string&& block) {
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_inEntry)
+        return fail(QStringLiteral("Daten außerhalb eines Eintrags"));
+    if (m_deflater->size() + quint64(block.size()) > maxSize32)
+        return fail(QStringLiteral("der Teil %1 ist größer als 4 GB").arg(QString::fromUtf8(m_entries.back().name)));
+    const auto sink = [this](const char* data, qsizetype size) { return put(data, size); };
+    if (!m_deflater->addOwned(std::move(block), sink))
         return fail(m_deflater->error());
     return true;
 }

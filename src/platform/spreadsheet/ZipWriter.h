@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     bool beginEntry(const QString& name);
     bool write(const char* data, qsizetype size);
     bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+    // A block taken over as it is (no copy), packed as a chunk of its own.
+    bool write(std::string&& block);
     bool endEntry();
     bool addEntry(const QString& name, const QByteArray& data);
 
