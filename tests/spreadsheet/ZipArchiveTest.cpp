@@ -24,8 +24,8 @@ using namespace sheettest;
 namespace {
 
 // Text that packs like a sheet: rows of numbers and words, never quite the same.
-QByteArray sheetLikeData(qsizetype size, unsigned seed) {
-    std::mt19937 random(seed);
+QByteArray sheetLikeData(qsizetype size, unsigned variant) {
+    std::mt19937 random(variant);
     static const char* const words[] = {"Zapfen", "Schließblech", "Getriebe", "Ecklager", "Scherenlager",
                                         "Mittelverschluss", "Griff", "Band"};
     QByteArray out;
