@@ -158,16 +158,21 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             });
             inserter.reset();
             // More rows refused than taken, or a filled table left empty: the file
-            // is damaged or not what it seems, and the old rows are worth more.
-            if (tr.refusedRows > tr.rows || (tr.rows == 0 && before > 0)) {
+            // is damaged or not what it seems, and the old rows are worth more. So
+            // are they when the file was shortened while it was read.
+            const bool cut = reader.readCutShort();
+            if (cut || tr.refusedRows > tr.rows || (tr.rows == 0 && before > 0)) {
                 store.db().exec("ROLLBACK TO legacy_table");
                 store.touch(s.table->sqlName);
                 tr.refused = true;
-                tr.skipped.prepend(QStringLiteral("Tabelle nicht übernommen: %1 Zeilen abgelehnt, %2 lesbar; die "
-                                                  "bisherigen %3 Zeilen bleiben. Prüfen Sie die Datei.")
-                                       .arg(tr.refusedRows)
-                                       .arg(tr.rows)
-                                       .arg(before));
+                tr.skipped.prepend(cut ? QStringLiteral("Tabelle nicht übernommen: die Datei wurde verändert, während "
+                                                        "sie gelesen wurde; die bisherigen %1 Zeilen bleiben.")
+                                             .arg(before)
+                                       : QStringLiteral("Tabelle nicht übernommen: %1 Zeilen abgelehnt, %2 lesbar; die "
+                                                        "bisherigen %3 Zeilen bleiben. Prüfen Sie die Datei.")
+                                             .arg(tr.refusedRows)
+                                             .arg(tr.rows)
+                                             .arg(before));
                 tr.rows = 0;
             }
             store.db().exec("RELEASE legacy_table");

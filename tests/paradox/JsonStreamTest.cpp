@@ -143,6 +143,7 @@ TEST(ParadoxJsonStream, FromDiskRefusesDamageAndWarnsOnAShortenedFile) {
     }
     ParadoxReader r;
     ASSERT_TRUE(r.open(path, options));
+    EXPECT_FALSE(r.readCutShort());
     QFile f(path);
     ASSERT_TRUE(f.resize(f.size() / 2));
     qint64 seen = 0;
@@ -154,6 +155,7 @@ TEST(ParadoxJsonStream, FromDiskRefusesDamageAndWarnsOnAShortenedFile) {
     EXPECT_LT(seen, 5000);
     ASSERT_EQ(r.warnings().size(), 1);
     EXPECT_TRUE(r.warnings().first().contains("changed while it was read"));
+    EXPECT_TRUE(r.readCutShort());
 }
 
 } // namespace

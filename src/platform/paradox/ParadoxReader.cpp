@@ -294,6 +294,10 @@ QString ParadoxReader::errorString() const {
     return m_error;
 }
 
+bool ParadoxReader::readCutShort() const {
+    return m_state && m_state->cutShort;
+}
+
 QStringList ParadoxReader::warnings() const {
     if (!m_state)
         return {};
@@ -322,6 +326,7 @@ void ParadoxReader::forEachRow(const std::function<bool(const Record&)>& visit) 
         const uchar* p = src.bytes(b.offset, qint64(b.count) * recordSize);
         if (!p) {
             // Only a table read from disk gets here: the file was shortened after open().
+            m_state->cutShort = true;
             m_state->warn(QStringLiteral("%1: the file changed while it was read; the rows from row %2 on are missing")
                               .arg(m_state->info.fileName)
                               .arg(index + 1));

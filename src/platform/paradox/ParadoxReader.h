@@ -75,6 +75,8 @@ public:
     QString errorString() const;
     // Things worth telling the user that did not stop the reading.
     QStringList warnings() const;
+    // The file was shortened while forEachRow() read it from disk: rows are missing.
+    bool readCutShort() const;
 
     const TableInfo& info() const;
     const QList<Field>& fields() const { return info().fields; }

@@ -30,6 +30,7 @@ struct ReaderState {
 
     mutable QStringList warnings;
     mutable int dropped = 0;
+    mutable bool cutShort = false; // the file was shortened while its rows were read
 
     // Warnings are capped: a badly damaged memo file must not produce one line per row.
     void warn(const QString& text) const {
