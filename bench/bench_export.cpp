@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
@@ -182,10 +184,5 @@ bool writeLines(const QString& path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-lines") == 0)
         return writeLines(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hvbench::runBenchmarks(argc, argv);
 }

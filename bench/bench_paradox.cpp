@@ -5,6 +5,8 @@
 #include "platform/paradox/ParadoxWriter.h"
 
 #include <QTemporaryDir>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -155,10 +157,5 @@ int main(int argc, char** argv) {
         writeCatalogue(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hvbench::runBenchmarks(argc, argv);
 }

@@ -192,17 +192,30 @@ Store::~Store() {
     m_rawStatements.clear();
 }
 
+EngineStatement prepareEngineStatement(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    EngineStatement owner(st, sqlite3_finalize);
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(db, rc);
+    return owner;
+}
+
+bool stepRow(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw SQLite::Exception(sqlite3_db_handle(st), rc);
+}
+
 sqlite3_stmt* Store::preparedRaw(const QString& sql) {
     std::string key = sql.toStdString();
     auto it = m_rawStatements.find(key);
     if (it == m_rawStatements.end()) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3* db = m_db->getHandle();
-        const int rc = sqlite3_prepare_v2(db, key.c_str(), int(key.size()), &st, nullptr);
-        if (rc != SQLITE_OK)
-            throw SQLite::Exception(db, rc);
-        it = m_rawStatements.emplace(std::move(key), std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(st, sqlite3_finalize))
-                 .first;
+        EngineStatement st = prepareEngineStatement(m_db->getHandle(), QByteArray::fromStdString(key));
+        it = m_rawStatements.emplace(std::move(key), std::move(st)).first;
     }
     return it->second.get();
 }
@@ -605,12 +618,7 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
             bindAny(q, i + 1, binds[i]);
         const std::shared_ptr<const RowLayout> layout = layoutOf(t);
         const int n = int(t.fields.size());
-        for (;;) {
-            const int step = sqlite3_step(q);
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW)
-                throw SQLite::Exception(m_db->getHandle(), step);
+        while (stepRow(q)) {
             QVariantList values;
             values.reserve(n);
             for (int i = 0; i < n; ++i)

@@ -13,8 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3_stmt;
-
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace SQLite {
@@ -24,6 +23,9 @@ class Statement;
 } // namespace SQLite
 
 namespace hv {
+
+// Statements of the engine's own, for lists read column by column.
+using EngineStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // The engine's integrity error codes; constraint failures of the store come
 // back as these so the data module's handlers can react as they always did.
@@ -266,7 +268,7 @@ private:
 
     std::unique_ptr<SQLite::Database> m_db;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
-    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>> m_rawStatements;
+    std::unordered_map<std::string, EngineStatement> m_rawStatements;
     QString m_path;
     QHash<QString, quint64> m_generations;
     quint64 m_writes = 0;
@@ -282,6 +284,11 @@ QString quoteIdent(const QString& name);
 // A value read from a result column as `Store::select` reads a field of the type.
 QVariant storedValue(const SQLite::Column& c, FieldType t);
 QVariant storedValue(sqlite3_stmt* q, int column, FieldType t);
+
+// Throws SQLite::Exception when the SQL does not compile.
+EngineStatement prepareEngineStatement(sqlite3* db, const QByteArray& sql);
+// True on a row, false when done; throws SQLite::Exception on an error.
+bool stepRow(sqlite3_stmt* st);
 QString schemaSql(); // CREATE statements of the current schema, for documentation and tests
 
 } // namespace hv

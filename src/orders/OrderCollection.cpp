@@ -160,13 +160,8 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
         if (!onlyRowid && keep)
             out.reserve(out.size() + m_dm.store().count(tableOf(g)));
         // Column by column through the engine itself: tens of thousands of values per refresh.
-        sqlite3* db = m_dm.store().db().getHandle();
-        sqlite3_stmt* raw = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-            throw SQLite::Exception(db, sqlite3_errcode(db));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
-        sqlite3_stmt* st = raw;
+        const EngineStatement owner = prepareEngineStatement(m_dm.store().db().getHandle(), sql.toUtf8());
+        sqlite3_stmt* st = owner.get();
         if (onlyRowid)
             sqlite3_bind_int64(st, 1, onlyRowid);
         auto isNull = [st](int c) { return sqlite3_column_type(st, c) == SQLITE_NULL; };
@@ -174,12 +169,7 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
         auto optDouble = [&](int c) {
             return isNull(c) ? std::nullopt : std::optional<double>(sqlite3_column_double(st, c));
         };
-        for (;;) {
-            const int step = sqlite3_step(st);
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW)
-                throw SQLite::Exception(db, step);
+        while (stepRow(st)) {
             OrderLine line;
             line.rowid = sqlite3_column_int64(st, 0);
             if (!isNull(1))

@@ -161,21 +161,11 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
         table.lines.reserve(total);
         LineProgress bar(progress, total);
         // Column by column through the engine itself: tens of thousands of values.
-        sqlite3* db = dm.store().db().getHandle();
-        sqlite3_stmt* raw = nullptr;
-        const QByteArray sqlText = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &raw, nullptr) != SQLITE_OK)
-            throw SQLite::Exception(db, sqlite3_errcode(db));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
-        sqlite3_stmt* q = raw;
+        const EngineStatement owner = prepareEngineStatement(dm.store().db().getHandle(), sql.toUtf8());
+        sqlite3_stmt* q = owner.get();
         int done = 0;
         Article article;
-        for (;;) {
-            const int step = sqlite3_step(q);
-            if (step == SQLITE_DONE)
-                break;
-            if (step != SQLITE_ROW)
-                throw SQLite::Exception(db, step);
+        while (stepRow(q)) {
             const QVariant darab =
                 sqlite3_column_type(q, 2) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_int(q, 2));
             std::optional<LinePrice> price;

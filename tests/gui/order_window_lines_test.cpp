@@ -1,6 +1,6 @@
 // The order collection window after editing, adding and deleting single
 // lines shows what a window opened afresh on the same lists shows.
-#include "orders/OrderFixture.h"
+#include "OrderWindowFixture.h"
 #include "support/GuiApplication.h"
 
 #include "orders/gui/TFrmkigyujt.h"
@@ -35,10 +35,7 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
               << s.panels.join('|').toStdString();
 }
 
-struct OrderWindowLines : test::OrderTest {
-    std::unique_ptr<SettingsModel> settings;
-    AppContext ctx;
-    std::unique_ptr<TFrmkigyujt> w;
+struct OrderWindowLines : test::OrderWindowTest {
 
     static void SetUpTestSuite() { hvtest::ensureGuiApplication(); }
 
@@ -73,17 +70,10 @@ struct OrderWindowLines : test::OrderTest {
         noPrice.set("PE", 1);
         store().insert("arlista", noPrice);
 
-        settings = std::make_unique<SettingsModel>(*dm, prompter);
-        settings->setDecimalSeparator(',');
-        settings->setShowPriceTotals(true);
-        ctx.dm = dm;
-        ctx.prompter = &prompter;
-        ctx.folders = dm->folders();
-        ctx.settings = settings.get();
+        setUpWindowContext();
         partial({{"A1", 2}, {"A9", 3}, {"C", 1}});
         order({{"A10", 4}, {"B", 1}, {"D", 6}});
     }
-    void TearDown() override { w.reset(); }
 
     static void marks(TFrmkigyujt& win, Store& st) {
         // Lines of five packs or more are marked, as a stock shortage would be.

@@ -1,5 +1,5 @@
 // The order collection window, offscreen: what it shows and what its buttons do.
-#include "orders/OrderFixture.h"
+#include "OrderWindowFixture.h"
 
 #include "orders/gui/TFrmkigyujt.h"
 #include "shell/AppContext.h"
@@ -22,10 +22,7 @@ using namespace hv;
 
 namespace {
 
-struct OrderWindow : test::OrderTest {
-    std::unique_ptr<SettingsModel> settings;
-    AppContext ctx;
-    std::unique_ptr<TFrmkigyujt> w;
+struct OrderWindow : test::OrderWindowTest {
 
     static void SetUpTestSuite() {
         if (!QApplication::instance()) {
@@ -39,15 +36,8 @@ struct OrderWindow : test::OrderTest {
         OrderTest::SetUp();
         article("A", 1, 1, 2.5);
         article("B", 1, 1, 1000);
-        settings = std::make_unique<SettingsModel>(*dm, prompter);
-        settings->setDecimalSeparator(',');
-        settings->setShowPriceTotals(true);
-        ctx.dm = dm;
-        ctx.prompter = &prompter;
-        ctx.folders = dm->folders();
-        ctx.settings = settings.get();
+        setUpWindowContext();
     }
-    void TearDown() override { w.reset(); }
 
     void open() {
         w.reset();
