@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliApplication.h"
+#include "platform/LargePages.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -30,6 +31,8 @@ static const Command* commandOf(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // Loads, imports and exports write tens of MB of fresh memory.
+    hv::useLargePagesForHeap(30 << 20);
     const Command* early = commandOf(argc, argv);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, early);
     if (const std::optional<int> code = handOver(argv, early))

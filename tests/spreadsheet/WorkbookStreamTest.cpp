@@ -218,7 +218,7 @@ TEST(WorkbookStream, MisuseFailsAndLeavesTheTargetAlone) {
     }
 }
 
-TEST(WorkbookStream, LongSheetsPassThroughTheirTemporaryFiles) {
+TEST(WorkbookStream, LongSheetsAroundAShortOneReadBackWhole) {
     // Two sheets of well over the rows kept in memory, and a short one between them.
     constexpr int rows = 120000;
     QTemporaryDir dir;

@@ -54,27 +54,38 @@ struct Written {
     QString error;
 };
 
-// `blocks`: the middle of each entry handed over as blocks of uneven sizes,
-// some shorter than deflate's window, between pieces written as bytes.
-Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, bool blocks = false) {
+// `packed`: bytes of each entry, after its first 1000, packed beforehand
+// (PackedPart with `memoryLimit`, in blocks of uneven sizes, some shorter
+// than deflate's window); the rest written as bytes.
+Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, qsizetype packed = 0,
+              qsizetype memoryLimit = PackedPart::defaultMemoryLimit) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ZipWriter zip(buffer);
     zip.setChunkSize(chunkSize);
     zip.setThreads(threads);
+    QString error;
     for (const auto& [name, data] : parts) {
         zip.beginEntry(name);
         qsizetype at = 0;
-        if (blocks) {
-            static const qsizetype sizes[] = {1000, 300 * 1024, 10 * 1024, 1200 * 1024, 5, 40 * 1024};
-            for (qsizetype i = 0; at < data.size() && i < qsizetype(std::size(sizes)); ++i) {
-                const qsizetype n = std::min(sizes[i], data.size() - at);
-                if (i == 0)
-                    zip.write(data.constData() + at, n);
-                else
-                    zip.write(std::string(data.constData() + at, size_t(n)));
+        if (packed > 0) {
+            at = std::min<qsizetype>(1000, data.size());
+            zip.write(data.constData(), at);
+            PackedPart part(ZipWriter::defaultLevel, threads, memoryLimit);
+            static const qsizetype sizes[] = {300 * 1024, 10 * 1024, 1200 * 1024, 5, 40 * 1024};
+            const qsizetype end = std::min(data.size(), at + packed);
+            std::string block;
+            for (size_t i = 0; at < end; ++i) {
+                const qsizetype n = std::min(sizes[i % std::size(sizes)], end - at);
+                EXPECT_TRUE(block.empty()) << "a block comes back emptied";
+                block.assign(data.constData() + at, size_t(n));
+                block = part.add(std::move(block));
                 at += n;
             }
+            part.close();
+            zip.write(part);
+            if (error.isEmpty())
+                error = part.error();
         }
         // The rest in uneven pieces, as a sheet streams in.
         for (; at < data.size(); at += 77777)
@@ -82,7 +93,7 @@ Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, bool blocks 
         zip.endEntry();
     }
     zip.finish();
-    return {buffer.data(), zip.error()};
+    return {buffer.data(), zip.error().isEmpty() ? error : zip.error()};
 }
 
 // A device that takes `room` bytes and then fails, as a full disk does.
@@ -122,7 +133,8 @@ TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
         Parts parts;
         qsizetype chunkSize;
         int threads;
-        bool blocks = false;
+        qsizetype packed = 0;
+        qsizetype memoryLimit = PackedPart::defaultMemoryLimit;
     } cases[] = {
         {"empty entry", {{QStringLiteral("leer.xml"), QByteArray()}}, ZipWriter::defaultChunkSize, 0},
         {"small entries", {{"a.xml", "<a/>"}, {"b/c.txt", "Hallo"}, {"d", QByteArray(1, '\0')}},
@@ -135,16 +147,21 @@ TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
         {"several MB in many small chunks", {{"sheet.xml", big}, {"after.xml", "<after/>"}}, 64 * 1024, 3},
         {"chunks filled exactly", {{"exact.xml", exactChunks}}, 64 * 1024, 2},
         {"one thread", {{"sheet.xml", big.left(3 * 1024 * 1024)}}, 256 * 1024, 1},
-        {"blocks handed over, some shorter than the window", {{"sheet.xml", big}, {"tail.xml", "<t/>"}},
-         256 * 1024, 0, true},
-        {"blocks handed over, one thread", {{"sheet.xml", big.left(2 * 1024 * 1024)}}, 256 * 1024, 1, true},
-        {"blocks only, nothing after them", {{"sheet.xml", big.left(1000 + 300 * 1024 + 10 * 1024)}},
-         ZipWriter::defaultChunkSize, 0, true},
+        {"packed beforehand, some blocks shorter than the window", {{"sheet.xml", big}, {"tail.xml", "<t/>"}},
+         256 * 1024, 0, 3 * 1024 * 1024},
+        {"packed beforehand, one thread", {{"sheet.xml", big.left(2 * 1024 * 1024)}}, 256 * 1024, 1, 1600 * 1024},
+        {"packed beforehand, nothing after it", {{"sheet.xml", big.left(1000 + 300 * 1024 + 10 * 1024)}},
+         ZipWriter::defaultChunkSize, 0, 400 * 1024},
+        {"packed beforehand, shorter than the window, much after it", {{"sheet.xml", big}},
+         ZipWriter::defaultChunkSize, 0, 20 * 1024},
+        {"packed beforehand, nothing in it", {{"a.xml", "<a/>"}}, ZipWriter::defaultChunkSize, 0, 100},
+        {"packed beforehand through its temporary file", {{"sheet.xml", big}, {"b.xml", big.left(500000)}},
+         ZipWriter::defaultChunkSize, 0, 4 * 1024 * 1024, 64 * 1024},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Written w = zipOf(c.parts, c.chunkSize, c.threads, c.blocks);
+        const Written w = zipOf(c.parts, c.chunkSize, c.threads, c.packed, c.memoryLimit);
         ASSERT_TRUE(w.error.isEmpty()) << w.error.toStdString();
 
         ZipReader reader;
@@ -215,6 +232,37 @@ TEST(ZipArchive, RefusesAnEntryBeyondFourGigabytes) {
         << zip.error().toStdString();
     EXPECT_FALSE(zip.endEntry());
     EXPECT_FALSE(zip.finish());
+}
+
+TEST(ZipArchive, APackedPartThatCannotHoldItsBytesFailsTheArchive) {
+    const QByteArray big = sheetLikeData(2 * 1024 * 1024, 5);
+    // A file as the folder of temporary files: none can be made there, by anyone.
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("datei"));
+    ASSERT_TRUE(writeFile(notAFolder, "x"));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    PackedPart part(ZipWriter::defaultLevel, 2, 64 * 1024); // beyond 64 KB its bytes go to a file
+    for (qsizetype at = 0; at < big.size(); at += 256 * 1024)
+        part.add(std::string(big.constData() + at, size_t(std::min<qsizetype>(256 * 1024, big.size() - at))));
+    part.close();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ZipWriter zip(buffer);
+    ASSERT_TRUE(zip.beginEntry("sheet.xml"));
+    EXPECT_FALSE(zip.write(part));
+    EXPECT_TRUE(zip.error().contains(QStringLiteral("temporäre Datei"))) << zip.error().toStdString();
+    EXPECT_FALSE(zip.endEntry());
+    EXPECT_FALSE(zip.finish());
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+
+    PackedPart closed;
+    closed.close();
+    EXPECT_TRUE(closed.add(std::string(100, 'x')).empty());
+    EXPECT_FALSE(closed.error().isEmpty()) << "bytes after the end are refused";
 }
 
 TEST(ZipArchive, AFullDiskFailsWithItsMessage) {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -648,11 +647,14 @@ namespace {
 
 enum class CellKind { Value, Formula, ArrayFormula };
 
-// Rows are kept in blocks of about 1 MB; once the blocks of all sheets pass
-// 8 MB, those of the sheet being written go to its temporary file. Sheets
-// of a few MB thus never touch the disk, and memory stays bounded.
-constexpr size_t blockSize = 1 << 20;
-constexpr size_t memoryForRows = 8 << 20;
+// Rows are written into blocks of 256 KB, each packed on a worker thread as
+// soon as it is full while the next one is filled (PackedPart: the packed
+// rows go to a temporary file beyond its memory limit). Small blocks come
+// back for the next rows soon, and the last one is packed soon after the last
+// row; the file is no larger than with 1 MB blocks. The sheet's head,
+// decided at its end, is packed when the workbook is saved.
+constexpr size_t blockSize = 256 << 10;
+constexpr size_t blockRoom = blockSize + blockSize / 8; // a row more
 
 const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const char* const mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -660,12 +662,11 @@ const char* const relNamespace = "http://schemas.openxmlformats.org/officeDocume
 const char* const packageRelNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // A written sheet: what comes before its rows (decided at its end) and the
-// rows: first those moved to the temporary file, then the blocks in memory.
+// rows, packed block by block.
 struct SheetPart {
     QString name;
     std::string head;
-    std::unique_ptr<QTemporaryFile> file;
-    std::vector<std::string> blocks;
+    std::unique_ptr<PackedPart> body = std::make_unique<PackedPart>();
     std::string rows; // the block being written
 };
 
@@ -677,7 +678,6 @@ struct WorkbookStream::Private {
     Measures measures;
     QString error; // the first problem
     std::deque<SheetPart> sheets;
-    size_t heldBlocks = 0; // bytes in the blocks of all sheets
 
     // The sheet being written.
     struct Column {
@@ -750,7 +750,7 @@ void WorkbookStream::Private::startSheet(const QString& name) {
     sheets.emplace_back();
     sheet = &sheets.back();
     sheet->name = name;
-    sheet->rows.reserve(blockSize + blockSize / 8);
+    sheet->rows.reserve(blockRoom);
     columns.clear();
     rowsBegun = false;
     lastRow = lastColumn = settingRow = openRow = -1;
@@ -810,43 +810,19 @@ void WorkbookStream::Private::startRow(int row, bool empty) {
     rowNumber = std::move(number);
 }
 
-// Ends the block being written once it is full (`all`: in any case), and
-// moves the sheet's blocks to its file when they take too much memory.
+// Hands the block being written over to be packed once it is full (`all`:
+// in any case); the next rows go into a block packed before.
 void WorkbookStream::Private::spill(bool all) {
     std::string& rows = sheet->rows;
     if (rows.empty() || (!all && rows.size() < blockSize))
         return;
-    heldBlocks += rows.size();
-    sheet->blocks.push_back(std::move(rows));
-    rows = std::string();
-    if (all) // the last block of a sheet: no room kept beyond its rows
-        sheet->blocks.back().shrink_to_fit();
-    if (heldBlocks <= memoryForRows) {
-        if (!all)
-            rows.reserve(blockSize + blockSize / 8);
-        return;
-    }
-    if (!sheet->file) {
-        sheet->file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("hvsheet")));
-        if (!sheet->file->open()) {
-            problem(QStringLiteral("keine temporäre Datei für das Blatt %1 (%2)")
-                        .arg(sheet->name, sheet->file->errorString()));
-            return;
-        }
-    }
-    for (const std::string& block : sheet->blocks) {
-        if (sheet->file->write(block.data(), qint64(block.size())) != qint64(block.size())) {
-            problem(QStringLiteral("die temporäre Datei des Blattes %1 kann nicht geschrieben werden (%2)")
-                        .arg(sheet->name, sheet->file->errorString()));
-            return;
-        }
-        heldBlocks -= block.size();
-    }
-    if (!all) { // the next block goes where the first one was
-        rows.swap(sheet->blocks.front());
-        rows.clear();
-    }
-    sheet->blocks.clear();
+    rows = sheet->body->add(std::move(rows));
+    if (!sheet->body->error().isEmpty())
+        problem(QStringLiteral("das Blatt %1 kann nicht gepackt werden (%2)").arg(sheet->name, sheet->body->error()));
+    if (all)
+        rows = std::string(); // no room kept beyond the sheet
+    else if (rows.capacity() < blockRoom)
+        rows.reserve(blockRoom);
 }
 
 void WorkbookStream::Private::endSheet() {
@@ -855,6 +831,7 @@ void WorkbookStream::Private::endSheet() {
     closeRow();
     putSettingRow();
     spill(true);
+    sheet->body->close();
 
     std::string& h = sheet->head;
     h = xmlDeclaration;
@@ -1143,38 +1120,13 @@ bool WorkbookStream::Private::writePackage(ZipWriter& zip) {
 
     static const char footer[] = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                                  "header=\"0.3\" footer=\"0.3\"/></worksheet>";
-    std::vector<char> buffer;
     for (int i = 1; i <= count; ++i) {
         SheetPart& s = sheets[size_t(i - 1)];
         if (!zip.beginEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)) ||
-            !zip.write(s.head.data(), qsizetype(s.head.size())) || !zip.write("<sheetData>", 11))
+            !zip.write(s.head.data(), qsizetype(s.head.size())) || !zip.write("<sheetData>", 11) ||
+            !zip.write(*s.body) || !zip.write(footer, qsizetype(sizeof footer - 1)) || !zip.endEntry())
             return false;
-        if (s.file) {
-            if (!s.file->seek(0)) {
-                problem(QStringLiteral("die temporäre Datei des Blattes %1 ist nicht lesbar").arg(s.name));
-                return false;
-            }
-            buffer.resize(blockSize);
-            for (;;) {
-                const qint64 n = s.file->read(buffer.data(), qint64(buffer.size()));
-                if (n < 0) {
-                    problem(QStringLiteral("die temporäre Datei des Blattes %1 ist nicht lesbar (%2)")
-                                .arg(s.name, s.file->errorString()));
-                    return false;
-                }
-                if (n == 0)
-                    break;
-                if (!zip.write(buffer.data(), n))
-                    return false;
-            }
-            s.file.reset(); // removes it
-        }
-        for (std::string& block : s.blocks) // packed where they lie
-            if (!zip.write(std::move(block)))
-                return false;
-        s.blocks.clear();
-        if (!zip.write(footer, qsizetype(sizeof footer - 1)) || !zip.endEntry())
-            return false;
+        s.body.reset(); // its memory, its temporary file
     }
     return zip.finish();
 }

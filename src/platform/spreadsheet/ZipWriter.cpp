@@ -1,7 +1,9 @@
 #include "platform/spreadsheet/ZipWriter.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QIODevice>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr quint64 maxSize32 = 0xFFFFFFFFull;
 constexpr qsizetype windowSize = 32 * 1024; // deflate looks back this far
+// A chunk this short is packed where it is handed over: a thread would cost more.
+constexpr size_t smallChunk = 64 * 1024;
 constexpr quint16 utf8NameFlag = 1 << 11;
 
 void put16(char* at, quint16 v) {
@@ -195,10 +199,13 @@ private:
 
 } // namespace
 
+namespace zip {
+
 // Deflates one entry after the other. Data is cut into chunks; an entry of a
-// single chunk is packed on the calling thread, longer ones on the workers,
-// with at most two chunks more than workers under way.
-class ZipWriter::Deflater {
+// single chunk, and a short chunk, is packed on the calling thread, longer
+// ones on the workers, with at most two chunks more than workers under way.
+// The output goes to the sink in order, on the calling thread.
+class Deflater {
 public:
     using Sink = std::function<bool(const char*, qsizetype)>;
 
@@ -206,7 +213,6 @@ public:
 
     void begin() {
         m_current.clear();
-        m_current.reserve(size_t(m_chunkSize));
         m_tail.clear();
         m_crc = crc32(0, nullptr, 0);
         m_size = m_packed = 0;
@@ -218,6 +224,8 @@ public:
     bool add(const char* data, qsizetype size, const Sink& sink) {
         m_size += quint64(size);
         while (size > 0) {
+            if (m_current.capacity() < size_t(m_chunkSize))
+                m_current.reserve(size_t(m_chunkSize));
             const qsizetype room = m_chunkSize - qsizetype(m_current.size());
             const qsizetype n = std::min(room, size);
             m_current.append(data, size_t(n));
@@ -238,17 +246,43 @@ public:
             return false;
         m_size += quint64(block.size());
         m_current.swap(block);
-        return submit(false, sink);
+        if (!submit(false, sink))
+            return false;
+        // The caller gets the room of a chunk packed before, where there is one.
+        if (block.capacity() < m_current.capacity())
+            block.swap(m_current);
+        if (!m_spare.empty() && block.capacity() < m_spare.back()->input.capacity())
+            block.swap(m_spare.back()->input);
+        block.clear();
+        return true;
     }
 
     bool finish(const Sink& sink) {
         if (m_size == 0)
             return true; // stored, nothing to pack
-        if (!submit(true, sink))
+        return submit(true, sink) && drainAll(sink);
+    }
+
+    // Everything handed over is packed and has gone to the sink; the stream
+    // stays open for more.
+    bool flush(const Sink& sink) {
+        if (!m_current.empty() && !submit(false, sink))
             return false;
-        while (!m_flight.empty())
-            if (!drainOne(sink))
-                return false;
+        return drainAll(sink);
+    }
+
+    // Continues the stream with `other`'s, which is flushed: `copy` hands its
+    // packed bytes to the sink this stream's output goes to.
+    bool append(const Deflater& other, const std::function<bool()>& copy, const Sink& sink) {
+        if (!flush(sink) || !copy())
+            return false;
+        m_crc = crc32_combine(m_crc, other.m_crc, z_off_t(other.m_size));
+        m_size += other.m_size;
+        m_packed += other.m_packed;
+        m_chunks += other.m_chunks;
+        m_tail += other.m_tail;
+        if (qsizetype(m_tail.size()) > windowSize)
+            m_tail.erase(0, m_tail.size() - size_t(windowSize));
         return true;
     }
 
@@ -303,22 +337,32 @@ private:
                 if (qsizetype(m_tail.size()) > windowSize)
                     m_tail.erase(0, m_tail.size() - size_t(windowSize));
             }
-            m_current.reserve(size_t(m_chunkSize));
         }
         const bool first = m_chunks++ == 0;
-        if ((last && first) || threadCount() == 1) {
+        if ((last && first) || threadCount() == 1 || c->input.size() < smallChunk) {
             if (!m_inline)
                 m_inline = std::make_unique<DeflateStream>(m_level);
             m_inline->run(*c);
             c->finished = true;
             m_flight.push_back(std::move(c));
-            return drainOne(sink);
+        } else {
+            if (!m_workers)
+                m_workers = std::make_unique<Workers>(threadCount(), m_level);
+            m_workers->start(c.get());
+            m_flight.push_back(std::move(c));
+            while (qsizetype(m_flight.size()) > threadCount() + 2)
+                if (!drainOne(sink))
+                    return false;
         }
-        if (!m_workers)
-            m_workers = std::make_unique<Workers>(threadCount(), m_level);
-        m_workers->start(c.get());
-        m_flight.push_back(std::move(c));
-        while (qsizetype(m_flight.size()) > threadCount() + 2)
+        // What is done goes on at once: its chunk (and its room) serves the next piece.
+        while (!m_flight.empty() && m_flight.front()->finished)
+            if (!drainOne(sink))
+                return false;
+        return true;
+    }
+
+    bool drainAll(const Sink& sink) {
+        while (!m_flight.empty())
             if (!drainOne(sink))
                 return false;
         return true;
@@ -352,6 +396,8 @@ private:
     std::unique_ptr<DeflateStream> m_inline;
     std::unique_ptr<Workers> m_workers;
 };
+
+} // namespace zip
 
 ZipWriter::ZipWriter(QIODevice& device, int level)
     : m_device(device), m_level(std::clamp(level, 1, 9)), m_offset(quint64(std::max<qint64>(0, device.pos()))),
@@ -434,7 +480,7 @@ bool ZipWriter::beginEntry(const QString& name) {
     e.method = Z_DEFLATED;
     m_entries.push_back(e);
     if (!m_deflater)
-        m_deflater = std::make_unique<Deflater>(m_level, m_threads, m_chunkSize);
+        m_deflater = std::make_unique<zip::Deflater>(m_level, m_threads, m_chunkSize);
     m_deflater->begin();
     m_inEntry = true;
     // Sizes and checksum are filled in by endEntry().
@@ -454,16 +500,21 @@ bool ZipWriter::write(const char* data, qsizetype size) {
     return true;
 }
 
-bool ZipWriter::write(std::string&& block) {
+bool ZipWriter::write(PackedPart& part) {
     if (!m_error.isEmpty())
         return false;
     if (!m_inEntry)
         return fail(QStringLiteral("Daten außerhalb eines Eintrags"));
-    if (m_deflater->size() + quint64(block.size()) > maxSize32)
+    if (m_deflater->size() + part.size() > maxSize32)
         return fail(QStringLiteral("der Teil %1 ist größer als 4 GB").arg(QString::fromUtf8(m_entries.back().name)));
+    if (!part.complete())
+        return fail(part.error());
     const auto sink = [this](const char* data, qsizetype size) { return put(data, size); };
-    if (!m_deflater->addOwned(std::move(block), sink))
-        return fail(m_deflater->error());
+    const auto copy = [&part, &sink] { return part.copyTo(sink); };
+    if (!m_deflater->append(*part.m_deflater, copy, sink))
+        return fail(!m_deflater->error().isEmpty() ? m_deflater->error()
+                    : !part.error().isEmpty()      ? part.error()
+                                                   : m_error);
     return true;
 }
 
@@ -535,6 +586,113 @@ bool ZipWriter::finish() {
     if (!put(end))
         return false;
     m_finished = true;
+    return true;
+}
+
+} // namespace hv
+
+namespace hv {
+
+// ---- PackedPart ----
+
+PackedPart::PackedPart(int level, int threads, qsizetype memoryLimit)
+    : m_deflater(std::make_unique<zip::Deflater>(std::clamp(level, 1, 9), std::max(0, threads),
+                                                 ZipWriter::defaultChunkSize)),
+      m_memoryLimit(std::max<qsizetype>(0, memoryLimit)) {
+    m_deflater->begin();
+}
+
+PackedPart::~PackedPart() = default;
+
+quint64 PackedPart::size() const {
+    return m_deflater->size();
+}
+
+bool PackedPart::fail(const QString& why) {
+    if (m_error.isEmpty())
+        m_error = why;
+    m_deflater->abandon();
+    return false;
+}
+
+// Packed bytes, appended to the last piece held while it has room (pieces of
+// about a chunk each); all of them go to the temporary file once they pass
+// the memory limit.
+bool PackedPart::hold(const char* data, qsizetype size) {
+    constexpr size_t piece = ZipWriter::defaultChunkSize;
+    if (m_held.empty() || m_held.back().size() + size_t(size) > m_held.back().capacity()) {
+        m_held.emplace_back();
+        m_held.back().reserve(std::max(piece, size_t(size)));
+    }
+    m_held.back().append(data, size_t(size));
+    m_heldBytes += size;
+    if (m_heldBytes <= m_memoryLimit)
+        return true;
+    if (!m_file) {
+        m_file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("hvpart")));
+        if (!m_file->open())
+            return fail(QStringLiteral("keine temporäre Datei zum Packen (%1)").arg(m_file->errorString()));
+    }
+    for (const std::string& h : m_held)
+        if (m_file->write(h.data(), qint64(h.size())) != qint64(h.size()))
+            return fail(QStringLiteral("die temporäre Datei kann nicht geschrieben werden (%1)").arg(m_file->errorString()));
+    m_held.clear();
+    m_heldBytes = 0;
+    return true;
+}
+
+std::string PackedPart::add(std::string&& block) {
+    if (!m_error.isEmpty() || m_closed) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Daten nach dem Ende eines gepackten Teils");
+        block.clear();
+        return std::move(block);
+    }
+    if (m_deflater->size() + quint64(block.size()) > maxSize32) {
+        fail(QStringLiteral("ein Teil des Archivs ist größer als 4 GB"));
+        block.clear();
+        return std::move(block);
+    }
+    const auto sink = [this](const char* data, qsizetype size) { return hold(data, size); };
+    if (!m_deflater->addOwned(std::move(block), sink))
+        fail(m_error.isEmpty() ? m_deflater->error() : m_error);
+    // addOwned() left the block before this one's in `block`, emptied.
+    block.clear();
+    return std::move(block);
+}
+
+void PackedPart::close() {
+    m_closed = true;
+}
+
+bool PackedPart::complete() {
+    m_closed = true;
+    if (!m_error.isEmpty())
+        return false;
+    const auto sink = [this](const char* data, qsizetype size) { return hold(data, size); };
+    if (!m_deflater->flush(sink))
+        return fail(m_error.isEmpty() ? m_deflater->error() : m_error);
+    return true;
+}
+
+bool PackedPart::copyTo(const std::function<bool(const char*, qsizetype)>& sink) {
+    if (m_file) {
+        if (!m_file->seek(0))
+            return fail(QStringLiteral("die temporäre Datei ist nicht lesbar (%1)").arg(m_file->errorString()));
+        std::vector<char> buffer(size_t(ZipWriter::defaultChunkSize));
+        for (;;) {
+            const qint64 n = m_file->read(buffer.data(), qint64(buffer.size()));
+            if (n < 0)
+                return fail(QStringLiteral("die temporäre Datei ist nicht lesbar (%1)").arg(m_file->errorString()));
+            if (n == 0)
+                break;
+            if (!sink(buffer.data(), qsizetype(n)))
+                return false;
+        }
+    }
+    for (const std::string& h : m_held)
+        if (!sink(h.data(), qsizetype(h.size())))
+            return false;
     return true;
 }
 

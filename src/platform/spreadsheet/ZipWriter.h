@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,8 +11,14 @@
 
 class QDateTime;
 class QIODevice;
+class QTemporaryFile;
 
 namespace hv {
+
+namespace zip {
+class Deflater;
+}
+class PackedPart;
 
 // Writes a zip archive into a seekable device (a file, or a buffer), one
 // entry after the other: each is deflated (stored when empty), its name in
@@ -50,8 +57,9 @@ public:
     bool beginEntry(const QString& name);
     bool write(const char* data, qsizetype size);
     bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
-    // A block taken over as it is (no copy), packed as a chunk of its own.
-    bool write(std::string&& block);
+    // The bytes of a part packed beforehand, copied in as they are; the
+    // entry's data before and after it joins them in one deflate stream.
+    bool write(PackedPart& part);
     bool endEntry();
     bool addEntry(const QString& name, const QByteArray& data);
 
@@ -69,8 +77,6 @@ private:
         quint64 offset = 0;
         quint16 method = 0;
     };
-    class Deflater;
-
     bool fail(const QString& why);
     bool put(const char* data, qsizetype size);
     bool put(const QByteArray& data) { return put(data.constData(), data.size()); }
@@ -82,9 +88,59 @@ private:
     qsizetype m_chunkSize = defaultChunkSize;
     std::vector<Entry> m_entries;
     bool m_inEntry = false, m_finished = false;
-    std::unique_ptr<Deflater> m_deflater; // of the open entry
+    std::unique_ptr<zip::Deflater> m_deflater; // of the open entry
     quint64 m_offset = 0;                 // bytes written so far
     std::pair<quint16, quint16> m_stamp;  // MS-DOS date and time of every entry
+    QString m_error;
+};
+
+// Data packed while it is still being made, before the archive it goes into
+// is written: each block handed over is deflated on a worker thread while the
+// caller fills the next one, and what deflate made of it is held (in a
+// temporary file beyond `memoryLimit` bytes) until ZipWriter::write(PackedPart&)
+// copies it into an entry. The blocks handed over come back emptied, their
+// room kept, so that a long part goes through a few blocks of memory.
+//
+//     PackedPart body;
+//     std::string block;
+//     ... fill block ...; block = body.add(std::move(block)); ... fill it again ...
+//     body.close();
+//     zip.beginEntry("sheet.xml"); zip.write(head); zip.write(body); zip.write(tail); zip.endEntry();
+class PackedPart {
+public:
+    static constexpr qsizetype defaultMemoryLimit = 16 << 20;
+
+    explicit PackedPart(int level = ZipWriter::defaultLevel, int threads = 0,
+                        qsizetype memoryLimit = defaultMemoryLimit);
+    ~PackedPart();
+    PackedPart(const PackedPart&) = delete;
+    PackedPart& operator=(const PackedPart&) = delete;
+
+    // Takes `block` over; returns an empty block (of an earlier call, its room
+    // kept, or a new one) for the next bytes.
+    std::string add(std::string&& block);
+    // Nothing more is added. The last chunks are waited for by the archive.
+    void close();
+
+    quint64 size() const; // bytes handed over
+    // The first problem (zlib, the temporary file); every call after it fails.
+    const QString& error() const { return m_error; }
+
+private:
+    friend class ZipWriter;
+    bool hold(const char* data, qsizetype size);
+    bool fail(const QString& why);
+    // Waits for every chunk: all packed bytes are held.
+    bool complete();
+    // The packed bytes in order, from the temporary file, then from memory.
+    bool copyTo(const std::function<bool(const char*, qsizetype)>& sink);
+
+    std::unique_ptr<zip::Deflater> m_deflater;
+    qsizetype m_memoryLimit;
+    std::vector<std::string> m_held; // packed bytes, after those in m_file
+    qsizetype m_heldBytes = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_closed = false;
     QString m_error;
 };
 
