@@ -14,6 +14,10 @@ namespace hv {
 
 #if defined(__linux__) && defined(__GLIBC__)
 
+namespace {
+void* volatile keptBeforeLargePages = nullptr;
+}
+
 void useLargePagesForHeap(std::size_t bytes) {
     constexpr std::uintptr_t hugePage = 2 << 20;
     constexpr int largestFromHeap = 32 << 20; // the most glibc allows
@@ -38,9 +42,8 @@ void useLargePagesForHeap(std::size_t bytes) {
         return;
     // What lies before the first large page is taken once and kept, so that
     // the next blocks begin where large pages do; never written, it costs no memory.
-    static void* volatile before = nullptr;
     if (first - top < hugePage)
-        before = std::malloc(first - top);
+        keptBeforeLargePages = std::malloc(first - top);
 }
 
 #else

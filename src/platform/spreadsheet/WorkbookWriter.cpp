@@ -234,7 +234,7 @@ double fileColumnWidth(double characters) {
 int builtinFormatId(const QString& code) {
     static const char* const codes[] = {
         "General", "0", "0.00", "#,##0", "#,##0.00", "($#,##0_);($#,##0)", "($#,##0_);[Red]($#,##0)",
-        "($#,##0.00_);($#,##0.00)", "($#,##0.00_);[Red]($#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?", "# ?" "?/??",
+        "($#,##0.00_);($#,##0.00)", "($#,##0.00_);[Red]($#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?", ("# ?" "?/??"),
         "m/d/yy", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss", "m/d/yy h:mm"};
     static const std::pair<int, const char*> more[] = {
         {37, "(#,##0_);(#,##0)"},

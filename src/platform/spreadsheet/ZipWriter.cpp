@@ -679,7 +679,7 @@ bool PackedPart::copyTo(const std::function<bool(const char*, qsizetype)>& sink)
     if (m_file) {
         if (!m_file->seek(0))
             return fail(QStringLiteral("die temporäre Datei ist nicht lesbar (%1)").arg(m_file->errorString()));
-        std::vector<char> buffer(size_t(ZipWriter::defaultChunkSize));
+        std::vector<char> buffer(static_cast<size_t>(ZipWriter::defaultChunkSize));
         for (;;) {
             const qint64 n = m_file->read(buffer.data(), qint64(buffer.size()));
             if (n < 0)
