@@ -706,6 +706,10 @@ struct WorkbookStream::Private {
         if (error.isEmpty())
             error = why;
     }
+    void packingProblem() {
+        if (!sheet->body->error().isEmpty())
+            problem(QStringLiteral("das Blatt %1 kann nicht gepackt werden (%2)").arg(sheet->name, sheet->body->error()));
+    }
     bool usable(int row, int column) {
         if (!error.isEmpty())
             return false;
@@ -817,8 +821,7 @@ void WorkbookStream::Private::spill(bool all) {
     if (rows.empty() || (!all && rows.size() < blockSize))
         return;
     rows = sheet->body->add(std::move(rows));
-    if (!sheet->body->error().isEmpty())
-        problem(QStringLiteral("das Blatt %1 kann nicht gepackt werden (%2)").arg(sheet->name, sheet->body->error()));
+    packingProblem();
     if (all)
         rows = std::string(); // no room kept beyond the sheet
     else if (rows.capacity() < blockRoom)
@@ -832,6 +835,7 @@ void WorkbookStream::Private::endSheet() {
     putSettingRow();
     spill(true);
     sheet->body->close();
+    packingProblem();
 
     std::string& h = sheet->head;
     h = xmlDeclaration;

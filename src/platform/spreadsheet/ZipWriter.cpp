@@ -295,6 +295,15 @@ public:
         }
     }
 
+    // Once nothing is under way: the threads and their streams' memory go.
+    void releaseThreads() {
+        if (m_flight.empty()) {
+            m_workers.reset();
+            m_inline.reset();
+            m_spare.clear();
+        }
+    }
+
     quint32 crc() const { return quint32(m_crc); }
     quint64 size() const { return m_size; }
     quint64 packed() const { return m_packed; }
@@ -662,7 +671,10 @@ std::string PackedPart::add(std::string&& block) {
 }
 
 void PackedPart::close() {
-    m_closed = true;
+    // Packed to the end now, so that a workbook of many sheets never holds
+    // more than one sheet's threads.
+    if (complete())
+        m_deflater->releaseThreads();
 }
 
 bool PackedPart::complete() {

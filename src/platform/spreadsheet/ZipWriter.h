@@ -119,7 +119,7 @@ public:
     // Takes `block` over; returns an empty block (of an earlier call, its room
     // kept, or a new one) for the next bytes.
     std::string add(std::string&& block);
-    // Nothing more is added. The last chunks are waited for by the archive.
+    // Nothing more is added: waits for the last chunks, and the threads go.
     void close();
 
     quint64 size() const; // bytes handed over
