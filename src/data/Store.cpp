@@ -210,6 +210,23 @@ bool stepRow(sqlite3_stmt* st) {
     throw SQLite::Exception(sqlite3_db_handle(st), rc);
 }
 
+std::optional<int> columnInt(sqlite3_stmt* q, int column) {
+    return sqlite3_column_type(q, column) == SQLITE_NULL ? std::nullopt
+                                                         : std::optional<int>(sqlite3_column_int(q, column));
+}
+
+std::optional<double> columnDouble(sqlite3_stmt* q, int column) {
+    return sqlite3_column_type(q, column) == SQLITE_NULL ? std::nullopt
+                                                         : std::optional<double>(sqlite3_column_double(q, column));
+}
+
+QString columnText(sqlite3_stmt* q, int column) {
+    if (sqlite3_column_type(q, column) == SQLITE_NULL)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, column)),
+                             sqlite3_column_bytes(q, column));
+}
+
 sqlite3_stmt* Store::preparedRaw(const QString& sql) {
     std::string key = sql.toStdString();
     auto it = m_rawStatements.find(key);
@@ -510,32 +527,12 @@ static void bindAny(sqlite3_stmt* st, int index, const QVariant& v) {
         throw SQLite::Exception(sqlite3_db_handle(st), rc);
 }
 
-static QVariant readValue(SQLite::Column c, FieldType t) {
-    if (c.isNull())
-        return {};
-    switch (t) {
-    case FieldType::String: return QString::fromUtf8(c.getText());
-    case FieldType::Date: return QDate::fromString(QString::fromUtf8(c.getText()), Qt::ISODate);
-    case FieldType::Float: return c.getDouble();
-    case FieldType::Boolean: return c.getInt() != 0;
-    default: return c.getInt();
-    }
-}
-
-QVariant storedValue(const SQLite::Column& c, FieldType t) {
-    return readValue(c, t);
-}
-
-// The same, straight from the engine's statement.
 QVariant storedValue(sqlite3_stmt* q, int c, FieldType t) {
     if (sqlite3_column_type(q, c) == SQLITE_NULL)
         return {};
-    const auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
-    };
     switch (t) {
-    case FieldType::String: return text();
-    case FieldType::Date: return QDate::fromString(text(), Qt::ISODate);
+    case FieldType::String: return columnText(q, c);
+    case FieldType::Date: return QDate::fromString(columnText(q, c), Qt::ISODate);
     case FieldType::Float: return sqlite3_column_double(q, c);
     case FieldType::Boolean: return sqlite3_column_int(q, c) != 0;
     default: return sqlite3_column_int(q, c);

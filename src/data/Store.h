@@ -282,13 +282,16 @@ private:
 QString quoteIdent(const QString& name);
 
 // A value read from a result column as `Store::select` reads a field of the type.
-QVariant storedValue(const SQLite::Column& c, FieldType t);
 QVariant storedValue(sqlite3_stmt* q, int column, FieldType t);
 
 // Throws SQLite::Exception when the SQL does not compile.
 EngineStatement prepareEngineStatement(sqlite3* db, const QByteArray& sql);
 // True on a row, false when done; throws SQLite::Exception on an error.
 bool stepRow(sqlite3_stmt* st);
+// A column of the current row; nothing (an empty text) when it is NULL.
+std::optional<int> columnInt(sqlite3_stmt* q, int column);
+std::optional<double> columnDouble(sqlite3_stmt* q, int column);
+QString columnText(sqlite3_stmt* q, int column);
 QString schemaSql(); // CREATE statements of the current schema, for documentation and tests
 
 } // namespace hv

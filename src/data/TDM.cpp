@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 #include <QDir>
 
 namespace hv {
@@ -300,14 +301,15 @@ std::optional<TDM::LookupColumns> TDM::lookupColumns(const DatasetDef& ds, const
     try {
         QStringList exprs{QStringLiteral("l.rowid")};
         exprs += sel->columns;
-        SQLite::Statement q(m_store->db(),
-                            QStringLiteral("SELECT %1 FROM %2 l %3")
-                                .arg(exprs.join(','), quoteIdent(ds.tableDef()->sqlName), sel->joins)
-                                .toStdString());
-        while (q.executeStep()) {
-            out.rowOf.insert(q.getColumn(0).getInt64(), int(out.rowOf.size()));
+        const EngineStatement owner = prepareEngineStatement(
+            m_store->db().getHandle(), QStringLiteral("SELECT %1 FROM %2 l %3")
+                                           .arg(exprs.join(','), quoteIdent(ds.tableDef()->sqlName), sel->joins)
+                                           .toUtf8());
+        sqlite3_stmt* q = owner.get();
+        while (stepRow(q)) {
+            out.rowOf.insert(sqlite3_column_int64(q, 0), int(out.rowOf.size()));
             for (int i = 0; i < out.width; ++i)
-                out.values.append(storedValue(q.getColumn(i + 1), sel->types[i]->type));
+                out.values.append(storedValue(q, i + 1, sel->types[i]->type));
         }
     } catch (const std::exception& e) {
         m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);

@@ -143,9 +143,8 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
     const bool orderList = g == OrderGrid::Order;
     // One pass over the list joined with the catalogue and the discount
     // groups: the same inputs the line calculation looks up row by row.
-    QString sql = QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.rowid, a.\"PE\", a.\"Kpe\", "
-                                 "a.\"Grupp\", a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", r.rowid, r.\"Rab\"")
-                      .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"));
+    QString sql = QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, %2")
+                      .arg(orderList ? QStringLiteral("l.\"Keszet\"") : QStringLiteral("NULL"), pricedColumns());
     constexpr int firstMore = 14;
     if (more)
         for (const QString& c : more->columns)
@@ -165,33 +164,16 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
         if (onlyRowid)
             sqlite3_bind_int64(st, 1, onlyRowid);
         auto isNull = [st](int c) { return sqlite3_column_type(st, c) == SQLITE_NULL; };
-        auto optInt = [&](int c) { return isNull(c) ? std::nullopt : std::optional<int>(sqlite3_column_int(st, c)); };
-        auto optDouble = [&](int c) {
-            return isNull(c) ? std::nullopt : std::optional<double>(sqlite3_column_double(st, c));
-        };
         while (stepRow(st)) {
             OrderLine line;
             line.rowid = sqlite3_column_int64(st, 0);
             if (!isNull(1))
-                line.bsnr = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                              sqlite3_column_bytes(st, 1));
+                line.bsnr = columnText(st, 1);
             if (!isNull(2))
                 line.darab = sqlite3_column_int(st, 2);
             if (orderList)
                 line.keszet = isNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(sqlite3_column_int(st, 3));
-            std::optional<LinePrice> p;
-            if (!isNull(4)) {
-                Article a;
-                a.PE = optInt(5);
-                a.Kpe = optInt(6);
-                a.Grupp = optInt(7);
-                a.PREIS = optDouble(8);
-                a.Epreis = optDouble(9);
-                a.Fpreis = optDouble(10);
-                a.Kpreis = optDouble(11);
-                const std::optional<double> rab = isNull(12) ? std::nullopt : optDouble(13);
-                p = TblreszosszCalcFields(&a, rab, line.darab.toDouble(), ps, false);
-            }
+            const std::optional<LinePrice> p = priceFromColumns(st, 4, line.darab.toDouble(), ps);
             if (!p) {
                 failed.append(line);
                 continue;
@@ -222,6 +204,28 @@ PricedLines OrderCollection::lines(OrderGrid g) {
 QHash<QString, QString> OrderCollection::pricedJoins() {
     return {{QStringLiteral("l.BSNR>arlista.BSNR"), QStringLiteral("a")},
             {QStringLiteral("a.Grupp>rabat.PG"), QStringLiteral("r")}};
+}
+
+QString OrderCollection::pricedColumns() {
+    return QStringLiteral("a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", "
+                          "a.\"Kpreis\", r.rowid, r.\"Rab\"");
+}
+
+std::optional<LinePrice> OrderCollection::priceFromColumns(sqlite3_stmt* q, int first, double quantity,
+                                                           const PriceSettings& ps) {
+    if (sqlite3_column_type(q, first) == SQLITE_NULL)
+        return std::nullopt; // not in the catalogue
+    Article a;
+    a.PE = columnInt(q, first + 1);
+    a.Kpe = columnInt(q, first + 2);
+    a.Grupp = columnInt(q, first + 3);
+    a.PREIS = columnDouble(q, first + 4);
+    a.Epreis = columnDouble(q, first + 5);
+    a.Fpreis = columnDouble(q, first + 6);
+    a.Kpreis = columnDouble(q, first + 7);
+    const std::optional<double> rab =
+        sqlite3_column_type(q, first + 8) == SQLITE_NULL ? std::nullopt : columnDouble(q, first + 9);
+    return TblreszosszCalcFields(&a, rab, quantity, ps, false);
 }
 
 PricedLines OrderCollection::lines(OrderGrid g, const LineColumns& more) {

@@ -151,6 +151,12 @@ public:
     PricedLines lines(OrderGrid g, const LineColumns& more);
     // The joins of that statement (TDM::lookupSelect): the catalogue "a", the discount groups "r".
     static QHash<QString, QString> pricedJoins();
+    // The catalogue and discount columns a line is priced from, over those
+    // joins (ten columns), and the price of `quantity` from them as read at
+    // `first`; nothing when the catalogue cannot price the line.
+    static QString pricedColumns();
+    static std::optional<LinePrice> priceFromColumns(sqlite3_stmt* q, int first, double quantity,
+                                                     const PriceSettings& ps);
     // Lines, buttons and totals; `withFocus` asks for the focus suggestion.
     OrderView refresh(bool withFocus = false);
     // Buttons and status bar texts for lists already read.

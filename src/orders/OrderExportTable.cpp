@@ -1,5 +1,7 @@
 #include "orders/OrderExportTable.h"
 
+#include "orders/OrderCollection.h"
+
 #include "platform/NumberFormat.h"
 
 #include "data/Datasets.h"
@@ -113,19 +115,6 @@ ExportLine exportLine(const QString& description, const QVariant& pe, const QVar
 
 namespace {
 
-std::optional<int> optInt(sqlite3_stmt* q, int c) {
-    return sqlite3_column_type(q, c) == SQLITE_NULL ? std::nullopt : std::optional<int>(sqlite3_column_int(q, c));
-}
-std::optional<double> optDouble(sqlite3_stmt* q, int c) {
-    return sqlite3_column_type(q, c) == SQLITE_NULL ? std::nullopt
-                                                    : std::optional<double>(sqlite3_column_double(q, c));
-}
-QString text(sqlite3_stmt* q, int c) {
-    if (sqlite3_column_type(q, c) == SQLITE_NULL)
-        return {};
-    return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(q, c)), sqlite3_column_bytes(q, c));
-}
-
 // The catalogue column a description lookup of the list shows.
 QString descriptionColumn(const DatasetDef& ds, const QString& field) {
     const LookupDef* l = ds.lookup(field);
@@ -143,11 +132,11 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
     const QString dataset = orderListDataset(list);
     const DatasetDef& ds = *findDataset(dataset);
     const QString sql =
-        QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", a.rowid, a.\"PE\", a.\"Kpe\", a.\"Grupp\", "
-                       "a.\"PREIS\", a.\"Epreis\", a.\"Fpreis\", a.\"Kpreis\", a.\"BSNR2\", a.%1, r.rowid, "
-                       "r.\"Rab\", r.\"alias\" FROM %2 l LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" "
-                       "LEFT JOIN \"rabat\" r ON r.\"PG\" = a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
-            .arg(quoteIdent(descriptionColumn(ds, options.descriptionField)), quoteIdent(ds.table));
+        QStringLiteral("SELECT l.rowid, l.\"BSNR\", l.\"Darab\", %1, a.\"BSNR2\", a.%2, r.\"alias\" FROM %3 l "
+                       "LEFT JOIN \"arlista\" a ON a.\"BSNR\" = l.\"BSNR\" LEFT JOIN \"rabat\" r ON r.\"PG\" = "
+                       "a.\"Grupp\" ORDER BY l.\"BSNR\", l.rowid")
+            .arg(OrderCollection::pricedColumns(), quoteIdent(descriptionColumn(ds, options.descriptionField)),
+                 quoteIdent(ds.table));
     const PriceSettings ps = dm.priceSettings();
     ExportTable table;
     QList<Row> failed;
@@ -164,35 +153,23 @@ ExportTable buildExportTable(TDM& dm, OrderList list, const ExportOptions& optio
         const EngineStatement owner = prepareEngineStatement(dm.store().db().getHandle(), sql.toUtf8());
         sqlite3_stmt* q = owner.get();
         int done = 0;
-        Article article;
         while (stepRow(q)) {
             const QVariant darab =
                 sqlite3_column_type(q, 2) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_int(q, 2));
-            std::optional<LinePrice> price;
-            if (sqlite3_column_type(q, 3) != SQLITE_NULL) {
-                article.PE = optInt(q, 4);
-                article.Kpe = optInt(q, 5);
-                article.Grupp = optInt(q, 6);
-                article.PREIS = optDouble(q, 7);
-                article.Epreis = optDouble(q, 8);
-                article.Fpreis = optDouble(q, 9);
-                article.Kpreis = optDouble(q, 10);
-                const std::optional<double> rab =
-                    sqlite3_column_type(q, 13) == SQLITE_NULL ? std::nullopt : optDouble(q, 14);
-                price = TblreszosszCalcFields(&article, rab, darab.toDouble(), ps, false);
-            }
+            const std::optional<LinePrice> price = OrderCollection::priceFromColumns(q, 3, darab.toDouble(), ps);
             bar.done(++done);
             if (!price) {
                 Row line;
                 line.rowid = sqlite3_column_int64(q, 0);
-                line.set(QStringLiteral("BSNR"), text(q, 1));
+                line.set(QStringLiteral("BSNR"), columnText(q, 1));
                 line.set(QStringLiteral("Darab"), darab);
                 failed.append(std::move(line));
                 continue;
             }
-            table.lines.append(exportLine(text(q, 12), article.PE ? QVariant(*article.PE) : QVariant(),
-                                          article.Kpe ? QVariant(*article.Kpe) : QVariant(), text(q, 1), text(q, 11),
-                                          darab, price->gew, price->ar, price->ear2, price->ar2, text(q, 15),
+            const std::optional<int> pe = columnInt(q, 4), kpe = columnInt(q, 5);
+            table.lines.append(exportLine(columnText(q, 14), pe ? QVariant(*pe) : QVariant(),
+                                          kpe ? QVariant(*kpe) : QVariant(), columnText(q, 1), columnText(q, 13),
+                                          darab, price->gew, price->ar, price->ear2, price->ar2, columnText(q, 15),
                                           options.cartonCode));
         }
     } catch (const SQLite::Exception& e) {
