@@ -33,11 +33,35 @@ constexpr int maxColumns = 16384;
 constexpr double defaultColumnWidth = 8.43; // characters
 constexpr double defaultRowHeight = 15;     // points
 
-QString cellName(int row, int column) {
-    QString letters;
+std::string columnLetters(int column) {
+    std::string letters;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters;
+}
+
+QString cellName(int row, int column) {
+    return QString::fromLatin1(columnLetters(column)) + QString::number(row + 1);
+}
+
+bool insideSheet(int row, int column) {
+    return row >= 0 && row < maxRows && column >= 0 && column < maxColumns;
+}
+
+// The refusals both writers give.
+QString outsideSheet(int row, int column, const QString& sheet) {
+    return QStringLiteral("Zeile %1, Spalte %2 liegt außerhalb des Blattes %3").arg(row + 1).arg(column + 1).arg(sheet);
+}
+QString textTooLong(int row, int column, const QString& sheet) {
+    return QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
+        .arg(cellName(row, column), sheet)
+        .arg(maxTextLength);
+}
+QString noSheet() {
+    return QStringLiteral("die Arbeitsmappe hat kein Blatt");
+}
+QString sheetTwice(const QString& sheet) {
+    return QStringLiteral("das Blatt \"%1\" gibt es zweimal").arg(sheet);
 }
 
 std::filesystem::path fsPath(const QString& p) {
@@ -198,13 +222,6 @@ void appendInt(std::string& out, qint64 v) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
-}
-
-std::string columnLetters(int column) {
-    std::string letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-    return letters;
 }
 
 // A formula as stored: without its "=" (and the braces of an array formula).
@@ -439,13 +456,10 @@ QString failure(const QString& path, const QString& why) {
 // ---- SheetWriter ----
 
 bool SheetWriter::check(int row, int column) {
-    if (row >= 0 && row < maxRows && column >= 0 && column < maxColumns)
+    if (insideSheet(row, column))
         return true;
     if (m_error.isEmpty())
-        m_error = QStringLiteral("Zeile %1, Spalte %2 liegt außerhalb des Blattes %3")
-                      .arg(row + 1)
-                      .arg(column + 1)
-                      .arg(m_name);
+        m_error = outsideSheet(row, column, m_name);
     return false;
 }
 
@@ -454,9 +468,7 @@ void SheetWriter::setCell(int row, int column, const QVariant& value, const Cell
         return;
     if (value.typeId() == QMetaType::QString &&
         static_cast<const QString*>(value.constData())->size() > maxTextLength && m_error.isEmpty())
-        m_error = QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
-                      .arg(cellName(row, column), m_name)
-                      .arg(maxTextLength);
+        m_error = textTooLong(row, column, m_name);
     Cell& c = m_cells[key(row, column)];
     c.kind = Cell::Kind::Value;
     c.value = value;
@@ -580,14 +592,14 @@ bool WorkbookWriter::save(QString* error) {
     if (const QString problem = targetProblem(QFileInfo(m_path)); !problem.isEmpty())
         return fail(problem);
     if (m_sheets.empty())
-        return fail(QStringLiteral("die Arbeitsmappe hat kein Blatt"));
+        return fail(noSheet());
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         const QString problem = sheetNameProblem(m_sheets[i]->name());
         if (!problem.isEmpty())
             return fail(problem);
         for (size_t j = 0; j < i; ++j)
             if (m_sheets[j]->name().compare(m_sheets[i]->name(), Qt::CaseInsensitive) == 0)
-                return fail(QStringLiteral("das Blatt \"%1\" gibt es zweimal").arg(m_sheets[i]->name()));
+                return fail(sheetTwice(m_sheets[i]->name()));
         if (!m_sheets[i]->error().isEmpty())
             return fail(m_sheets[i]->error());
     }
@@ -717,12 +729,9 @@ struct WorkbookStream::Private {
             problem(QStringLiteral("kein Blatt angelegt"));
             return false;
         }
-        if (row >= 0 && row < maxRows && column >= 0 && column < maxColumns)
+        if (insideSheet(row, column))
             return true;
-        problem(QStringLiteral("Zeile %1, Spalte %2 liegt außerhalb des Blattes %3")
-                    .arg(row + 1)
-                    .arg(column + 1)
-                    .arg(sheet->name));
+        problem(outsideSheet(row, column, sheet->name));
         return false;
     }
     Column* columnSetting(int column) {
@@ -955,9 +964,7 @@ void WorkbookStream::Private::write(CellKind kind, int row, int column, const QV
             text = &converted;
         }
         if (text->size() > maxTextLength) {
-            problem(QStringLiteral("der Text in Zelle %1 des Blattes %2 ist länger als %3 Zeichen")
-                        .arg(cellName(row, column), sheet->name)
-                        .arg(maxTextLength));
+            problem(textTooLong(row, column, sheet->name));
             return;
         }
         if (text->isEmpty()) // an empty text is an empty cell
@@ -1153,7 +1160,7 @@ void WorkbookStream::addSheet(const QString& name) {
         return d->problem(problem);
     for (const SheetPart& known : std::as_const(d->sheets))
         if (known.name.compare(name, Qt::CaseInsensitive) == 0)
-            return d->problem(QStringLiteral("das Blatt \"%1\" gibt es zweimal").arg(name));
+            return d->problem(sheetTwice(name));
     d->startSheet(name);
 }
 
@@ -1228,7 +1235,7 @@ bool WorkbookStream::save(QString* error) {
         return false;
     };
     if (d->sheets.empty() && d->error.isEmpty())
-        d->problem(QStringLiteral("die Arbeitsmappe hat kein Blatt"));
+        d->problem(noSheet());
     d->endSheet();
     if (!d->error.isEmpty())
         return fail(d->error);
