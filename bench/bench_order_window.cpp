@@ -5,9 +5,10 @@
 
 #include "orders/StockCheck.h"
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "ui/OrderGridModel.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <SQLiteCpp/SQLiteCpp.h>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

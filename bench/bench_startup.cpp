@@ -3,14 +3,14 @@
 // window made and wired, the main window shown and its first activation run.
 #include "data/ProgramRoot.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QTemporaryDir>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 

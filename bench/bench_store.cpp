@@ -1,11 +1,11 @@
 // Opening a data set and loading the catalogue at the scale of a large price list.
+#include "data/ProgramRoot.h"
 #include "data/Store.h"
 #include "data/TDM.h"
 #include "data/TableIO.h"
 #include "platform/Csv.h"
-#include "data/ProgramRoot.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 
 #include <QFile>

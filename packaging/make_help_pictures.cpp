@@ -4,7 +4,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "render/NewDataSet.h"
 #include "render/ReportFonts.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/HelpFile.h"
 #include "shell/gui/TFrmdovudivov.h"

@@ -4,7 +4,7 @@
 #include "cli/CliData.h"
 #include "orders/OrderExport.h"
 #include "platform/NumberFormat.h"
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 #include <QDir>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "orders/OrderPrintService.h"
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 #include <QDir>
 #include <QLocale>
@@ -23,9 +23,13 @@ QList<PrintKind>& kinds() {
 
 } // namespace
 
-PrintKindRegistrar::PrintKindRegistrar(PrintKind k) { kinds().append(std::move(k)); }
+PrintKindRegistrar::PrintKindRegistrar(PrintKind k) {
+    kinds().append(std::move(k));
+}
 
-const QList<PrintKind>& printKinds() { return kinds(); }
+const QList<PrintKind>& printKinds() {
+    return kinds();
+}
 
 int refuse(Context& ctx, const QString& message) {
     ctx.prompter.message(message, Prompter::Kind::Error);
@@ -115,8 +119,11 @@ QStringList allValueFlags() {
 } // namespace
 
 static Registrar reg([] {
-    Command c{"print", "print KIND --pdf FILE [--json]  (a report as PDF; \"print --help\" lists the kinds)", {"pdf"},
-              run, true};
+    Command c{"print",
+              "print KIND --pdf FILE [--json]  (a report as PDF; \"print --help\" lists the kinds)",
+              {"pdf"},
+              run,
+              true};
     c.moreValueFlags = allValueFlags; // kinds register from other files, after this one maybe
     return c;
 }());

@@ -7,7 +7,7 @@
 #include "masterdata/ProfileReport.h"
 #include "masterdata/ProfileSheets.h"
 #include "platform/SettingsKey.h"
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
 
 #include <QJsonArray>
 

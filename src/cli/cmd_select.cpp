@@ -7,7 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
 #include "sales/GroupSelection.h"
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

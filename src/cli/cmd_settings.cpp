@@ -1,7 +1,7 @@
 #include "cli/CliData.h"
 #include "data/TableIO.h"
 #include "platform/SettingsKey.h"
-#include "shell/RegistryValues.h"
+#include "session/RegistryValues.h"
 
 #include <QDate>
 
@@ -101,7 +101,9 @@ static int run(Context& ctx, const Args& a) {
                 key->writeDate(name, d);
             break;
         }
-        case T::Text: key->writeString(name, val); break;
+        case T::Text:
+            key->writeString(name, val);
+            break;
         }
         if (!ok)
             return fail(ctx, QStringLiteral("\"%1\" passt nicht zum Typ des Wertes %2.").arg(val, name));
@@ -110,9 +112,10 @@ static int run(Context& ctx, const Args& a) {
     if (!v.isValid() && p[0] == "get") {
         QString text = QStringLiteral("Der Wert %1 ist nicht gesetzt.").arg(name);
         if (rv && rv->created.isValid())
-            text += QStringLiteral(" Der erste Programmstart legt ihn mit %1 an.")
-                        .arg(rv->type == RegistryValue::Type::Text ? QStringLiteral("\"%1\"").arg(valueText(rv->created))
-                                                                    : valueText(rv->created));
+            text +=
+                QStringLiteral(" Der erste Programmstart legt ihn mit %1 an.")
+                    .arg(rv->type == RegistryValue::Type::Text ? QStringLiteral("\"%1\"").arg(valueText(rv->created))
+                                                               : valueText(rv->created));
         ctx.prompter.message(text, Prompter::Kind::Warning);
     }
     if (ctx.json)
@@ -122,7 +125,7 @@ static int run(Context& ctx, const Args& a) {
     return v.isValid() || p[0] == "set" ? Ok : Refused;
 }
 
-static Registrar reg({"settings", "settings get NAME | settings set NAME VALUE  (NAME: a registry value or tarolo.FIELD)",
-                      {}, run});
+static Registrar
+    reg({"settings", "settings get NAME | settings set NAME VALUE  (NAME: a registry value or tarolo.FIELD)", {}, run});
 
 } // namespace hv::cli

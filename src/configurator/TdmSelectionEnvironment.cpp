@@ -1,7 +1,7 @@
 #include "configurator/TdmSelectionEnvironment.h"
 
 #include "data/TDM.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,9 +1,9 @@
 #include "orders/NotesModel.h"
 
 #include "data/TDM.h"
+#include "platform/FileLookup.h"
 #include "platform/Prompter.h"
-#include "shell/FooterText.h"
-#include "shell/Startup.h"
+#include "session/FooterText.h"
 
 #include <QDir>
 

@@ -3,8 +3,8 @@
 #include "data/Pricing.h"
 #include "data/TDM.h"
 #include "orders/OrderCollection.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 
 namespace hv {
 

@@ -4,7 +4,7 @@
 #include "data/TDM.h"
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 namespace hv {
 

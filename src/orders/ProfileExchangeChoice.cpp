@@ -5,7 +5,7 @@
 #include "orders/QuantityTable.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsKey.h"
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
 
 #include <stdexcept>
 

@@ -1,14 +1,14 @@
 #include "shell/Startup.h"
 
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
 
 #include "data/Store.h"
 #include "data/TDM.h"
 #include "platform/ConfigPaths.h"
 #include "platform/DataSetLock.h"
 #include "platform/SettingsKey.h"
+#include "session/RegistryValues.h"
 #include "shell/DeliveredDiscounts.h"
-#include "shell/RegistryValues.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,17 +44,6 @@ Startup::Startup(AppContext& ctx, Prompter& prompter) : m_ctx(ctx), m_prompter(p
 Startup::~Startup() {
     if (m_ctx.dm == m_dm.get())
         m_ctx.dm = nullptr;
-}
-
-QString findFileNoCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
 }
 
 // ---- main window creation ----------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/AppContext.h"
+#include "platform/FileLookup.h"
+#include "session/AppContext.h"
 
 #include <QDate>
 #include <QString>
@@ -126,8 +127,5 @@ void createMissingRegistryValues(SettingsKey& key);
 // Empties the order list, the partial summary and the journal in one
 // transaction; a table that cannot be read is created anew from the schema.
 void rebuildWorkingTables(Store& store);
-
-// A file of a folder, matched without regard to case; empty when absent.
-QString findFileNoCase(const QString& folder, const QString& name);
 
 } // namespace hv

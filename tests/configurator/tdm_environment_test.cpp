@@ -4,7 +4,7 @@
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "support/TempDataSet.h"
 
 #include <QFile>

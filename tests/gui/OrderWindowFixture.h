@@ -5,8 +5,8 @@
 #include "orders/OrderFixture.h"
 
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 
 #include <memory>
 

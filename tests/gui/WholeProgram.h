@@ -2,7 +2,7 @@
 
 #include "data/ProgramRoot.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"

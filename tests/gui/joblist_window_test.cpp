@@ -5,7 +5,7 @@
 #include "orders/gui/JobResultModel.h"
 #include "orders/gui/TFrmfensterliste.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "support/GuiApplication.h"
 #include "support/TempDataSet.h"
 

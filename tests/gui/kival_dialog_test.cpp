@@ -8,7 +8,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
 #include "render/TypePictures.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "support/TempDataSet.h"
 
 #include <QAbstractItemView>
@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 using namespace hv;
-
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "sales/gui/TFrmkeres.h"
 #include "sales/gui/TFrmmanual.h"
 #include "sales/gui/TFrmsql.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"

@@ -1,5 +1,6 @@
 // "Stammdaten" → "Beschlag..." in the whole program on the demo data: the
 // password, a change of a set row, and the next set selection following it.
+#include "WholeProgram.h"
 #include "configurator/SelectionModel.h"
 #include "configurator/gui/Tfrmkival.h"
 #include "data/ProgramRoot.h"
@@ -10,12 +11,11 @@
 #include "masterdata/gui/TPasswordDlg.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 #include "support/GuiApplication.h"
-#include "WholeProgram.h"
 #include "support/TempDir.h"
 
 #include <QAction>

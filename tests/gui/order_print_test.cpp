@@ -11,11 +11,13 @@
 #include "platform/ScriptedPrompter.h"
 #include "render/ReportPainter.h"
 #include "render/ReportTextMeasurer.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "support/TempDir.h"
 #include "ui/ReportPreview.h"
 
+#include "support/ExternalTools.h"
+#include "support/GuiApplication.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,8 +32,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
-#include "support/ExternalTools.h"
-#include "support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,6 @@ using namespace hv;
 using hvtest::pdfText;
 
 namespace {
-
-
 
 bool havePdftotext() {
     return !QStandardPaths::findExecutable("pdftotext").isEmpty();

@@ -4,8 +4,8 @@
 #include "support/GuiApplication.h"
 
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "ui/OrderGridModel.h"
 
 #include <QApplication>
@@ -108,9 +108,9 @@ struct OrderWindowLines : test::OrderWindowTest {
         }
         for (int p = 0; p < 6; ++p)
             s.panels << win.panel(p)->text();
-        for (QPushButton* b : {win.partialButtons.change, win.partialButtons.remove, win.partialButtons.clear,
-                               win.BtnZusammen, win.orderButtons.change, win.orderButtons.remove,
-                               win.orderButtons.clear})
+        for (QPushButton* b :
+             {win.partialButtons.change, win.partialButtons.remove, win.partialButtons.clear, win.BtnZusammen,
+              win.orderButtons.change, win.orderButtons.remove, win.orderButtons.clear})
             s.enabled << b->isEnabled();
         return s;
     }
@@ -179,12 +179,14 @@ TEST_F(OrderWindowLines, EachChangeShowsWhatAFreshWindowShows) {
         {"article number already listed", [&](auto& t) { t.addLine(O, "B", "1"); }},
         {"first line deleted", [&](auto& t) { t.deleteLine(O, 0); }},
         {"last line deleted", [&](auto& t) { t.deleteLine(P, t.w->model(P)->rowCount() - 1); }},
-        {"written outside the window", [&](auto& t) {
+        {"written outside the window",
+         [&](auto& t) {
              t.order({{"C", 9}});
              t.setCell(O, 0, "Darab", "8");
          }},
         {"shown again unchanged", [&](auto& t) { t.w->refreshView(); }},
-        {"descriptions changed in the catalogue", [&](auto& t) {
+        {"descriptions changed in the catalogue",
+         [&](auto& t) {
              Row a;
              a.rowid = t.store().findFirst("arlista", "BSNR", "B")->rowid;
              for (const char* f : {"BEZEICHN", "Nemet", "Szerb"})
@@ -192,11 +194,13 @@ TEST_F(OrderWindowLines, EachChangeShowsWhatAFreshWindowShows) {
              t.store().update("arlista", a);
              t.setCell(O, t.rowOf(O, "B"), "Darab", "13");
          }},
-        {"order list emptied line by line", [&](auto& t) {
+        {"order list emptied line by line",
+         [&](auto& t) {
              while (t.w->model(O)->rowCount() > 0)
                  t.deleteLine(O, 0);
          }},
-        {"partial summary emptied line by line", [&](auto& t) {
+        {"partial summary emptied line by line",
+         [&](auto& t) {
              while (t.w->model(P)->rowCount() > 0)
                  t.deleteLine(P, 0);
          }},

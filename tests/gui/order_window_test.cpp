@@ -2,8 +2,8 @@
 #include "OrderWindowFixture.h"
 
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "ui/OrderGridModel.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "orders/gui/TFrmraktar.h"
 #include "orders/gui/Tfrmkeszlet.h"
 #include "platform/StoredPassword.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "support/GuiApplication.h"
 #include "ui/ListTableModel.h"
 #include "ui/OrderGridModel.h"

@@ -1,19 +1,19 @@
 // The whole program on the demo data: a user describes three windows in the
 // set selection dialog, goes on to the order window each time and merges.
+#include "WholeProgram.h"
 #include "configurator/SelectionModel.h"
 #include "configurator/gui/Tfrmkival.h"
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "masterdata/gui/TPDlkarbantart.h"
-#include "sales/gui/TFrmrabat.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
+#include "sales/gui/TFrmrabat.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
-#include "WholeProgram.h"
 #include "support/TempDir.h"
 
 #include <QAction>

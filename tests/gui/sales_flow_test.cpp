@@ -1,6 +1,7 @@
 // The whole program on the demo data: the main menu opens the customer and
 // discount windows, the order window saves its list under a customer and
 // opens it again with the customer's conditions.
+#include "WholeProgram.h"
 #include "data/ProgramRoot.h"
 #include "data/TDM.h"
 #include "orders/gui/TFrmkigyujt.h"
@@ -12,12 +13,11 @@
 #include "sales/gui/TFrmrabat.h"
 #include "sales/gui/TFrmvevok.h"
 #include "sales/gui/Tfrmmentes.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 #include "support/GuiApplication.h"
-#include "WholeProgram.h"
 #include "support/TempDir.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "../shell/SettingsFixture.h"
 
-#include "shell/RegistryValues.h"
+#include "session/RegistryValues.h"
 #include "shell/gui/TFrmbeallit.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 #include "support/ExternalTools.h"
 #include "support/TempDataSet.h"
 
@@ -214,9 +214,26 @@ TEST(OrderExportFormat, NumbersAsPlainTextInTheLocaleFormat) {
 // The text file's numbers are printed by a fast path of their own: it must
 // print what plainNumber() prints, on prices, sums and the edges of the range.
 TEST(OrderExportFormat, NumbersAsThePlainNumberTextOnVariedValues) {
-    QList<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e10, 1e-4, 9.99999999999999e-5, 1.00000000000001e-4,
-                            999999999999999.0, 999999999999999.9, 1e15, 5.4817000000000005, 0.5, 2.675, 1e-310,
-                            -1e-310, 123456789012345.67, 4011400.0, 17582885.61, 1e300, -0.0, 0.0};
+    QList<double> values = {0.1 + 0.2,
+                            1.0 / 3,
+                            2.0 / 3 * 1e10,
+                            1e-4,
+                            9.99999999999999e-5,
+                            1.00000000000001e-4,
+                            999999999999999.0,
+                            999999999999999.9,
+                            1e15,
+                            5.4817000000000005,
+                            0.5,
+                            2.675,
+                            1e-310,
+                            -1e-310,
+                            123456789012345.67,
+                            4011400.0,
+                            17582885.61,
+                            1e300,
+                            -0.0,
+                            0.0};
     for (int i = 0; i < 3000; ++i) {
         const double price = 1 + (i % 997) * 0.37;
         const double line = price * (i % 40 + 1) * (1 - (i % 10 + 1) * 0.05) * 1.1 * 0.95;

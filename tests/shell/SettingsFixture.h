@@ -4,8 +4,8 @@
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
-#include "shell/FooterText.h"
-#include "shell/SettingsModel.h"
+#include "session/FooterText.h"
+#include "session/SettingsModel.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

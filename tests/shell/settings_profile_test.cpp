@@ -1,6 +1,6 @@
 #include "SettingsFixture.h"
 
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -1,7 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "platform/Codepage.h"
-#include "shell/RegistryValues.h"
+#include "session/RegistryValues.h"
 
 #include <QFile>
 

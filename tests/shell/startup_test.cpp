@@ -7,8 +7,8 @@
 #include "platform/SettingsKey.h"
 #include "platform/SingleInstance.h"
 #include "platform/paradox/ParadoxWriter.h"
-#include "shell/RegistryValues.h"
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
+#include "session/RegistryValues.h"
 #include "shell/Startup.h"
 #include "support/TempDir.h"
 
@@ -433,16 +433,19 @@ void writeDeliveredDiscounts(const QString& path, const QList<QVariantList>& row
     o.keyFieldCount = 1;
     o.overwrite = true;
     QString error;
-    ASSERT_TRUE(paradox::ParadoxWriter::writeTable(
-        path, {{"PG", FieldType::Short}, {"NEVE", FieldType::Alpha, 20}, {"RAB", FieldType::Number}, {"Alias", FieldType::Alpha, 3}},
-        rows, o, &error))
+    ASSERT_TRUE(paradox::ParadoxWriter::writeTable(path,
+                                                   {{"PG", FieldType::Short},
+                                                    {"NEVE", FieldType::Alpha, 20},
+                                                    {"RAB", FieldType::Number},
+                                                    {"Alias", FieldType::Alpha, 3}},
+                                                   rows, o, &error))
         << error.toStdString();
 }
 
 TEST_F(StartupTest, MissingDiscountGroupsComeFromTheDeliveredList) {
     QDir().mkpath(rootFile("preis"));
-    writeDeliveredDiscounts(rootFile("preis/RABAT.DB"),
-                            {{1, QString::fromUtf8("Orvanta"), 20.0, "ORV"}, {2, QString::fromUtf8("Zárak"), QVariant(), "ZAR"}});
+    writeDeliveredDiscounts(rootFile("preis/RABAT.DB"), {{1, QString::fromUtf8("Orvanta"), 20.0, "ORV"},
+                                                         {2, QString::fromUtf8("Zárak"), QVariant(), "ZAR"}});
     start();
     startup->activate();
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();

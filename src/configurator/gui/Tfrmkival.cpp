@@ -7,8 +7,8 @@
 #include "data/Filters.h"
 #include "data/TDM.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QApplication>

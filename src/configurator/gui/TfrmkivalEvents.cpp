@@ -8,8 +8,8 @@
 #include "data/Filters.h"
 #include "data/TDM.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "orders/gui/OrderExportUi.h"
 
 #include "orders/OrderCollection.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QWidget>

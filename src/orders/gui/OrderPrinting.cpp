@@ -2,7 +2,7 @@
 
 #include "orders/gui/TFrmmegj.h"
 #include "orders/gui/TFrmqrosszesit.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "ui/ReportPreview.h"
 
 namespace hv {

@@ -4,7 +4,7 @@
 #include "orders/OrderCollection.h"
 #include "orders/gui/JobResultModel.h"
 #include "platform/Prompter.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,10 @@
 #include "orders/OrderSettings.h"
 #include "orders/gui/PanelPrompter.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
-#include "ui/OrderGridModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "ui/NamedButton.h"
+#include "ui/OrderGridModel.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QEvent>

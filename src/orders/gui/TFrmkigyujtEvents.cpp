@@ -3,8 +3,8 @@
 #include "data/TDM.h"
 #include "orders/gui/PanelPrompter.h"
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "ui/OrderGridModel.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "orders/gui/TFrmqrosszesit.h"
 
 #include "orders/OrderCollection.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QWidget>

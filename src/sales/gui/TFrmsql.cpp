@@ -8,7 +8,7 @@
 #include "platform/NumberFormat.h"
 #include "sales/gui/SalesWidgets.h"
 #include "sales/gui/SelectionResultModel.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "ui/ReportPreview.h"
 
 #include <QComboBox>

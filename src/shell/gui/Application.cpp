@@ -1,11 +1,11 @@
 #include "shell/gui/Application.h"
 
 #include "platform/SingleInstance.h"
-#include "render/ReportFonts.h"
-#include "shell/AppContext.h"
-#include "shell/Startup.h"
 #include "render/AppIcon.h"
 #include "render/NewDataSet.h"
+#include "render/ReportFonts.h"
+#include "session/AppContext.h"
+#include "shell/Startup.h"
 #include "shell/gui/FirstStart.h"
 #include "shell/gui/HelpFile.h"
 #include "shell/gui/QtTranslations.h"
@@ -15,9 +15,9 @@
 #include "ui/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <clocale>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "shell/gui/TFrmbeallit.h"
 
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "orders/OrderCollection.h"
 #include "orders/gui/TFrmfensterliste.h"
 #include "orders/gui/TFrmkigyujt.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 

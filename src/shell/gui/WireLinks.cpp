@@ -7,7 +7,7 @@
 #include "masterdata/gui/TFrmprofil.h"
 #include "masterdata/gui/TPDlkarbantart.h"
 #include "sales/gui/TFrmrabat.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 

@@ -6,9 +6,9 @@
 #include "masterdata/gui/TPasswordDlg.h"
 #include "masterdata/gui/Tfrmmodulnyomtat.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
-#include "shell/ProfileLoad.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/ProfileLoad.h"
+#include "session/SettingsModel.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 

@@ -3,7 +3,7 @@
 #include "data/TDM.h"
 #include "masterdata/gui/Tfrmfrisscont.h"
 #include "platform/ConfigPaths.h"
-#include "shell/AppContext.h"
+#include "session/AppContext.h"
 #include "shell/Startup.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"

@@ -12,8 +12,8 @@
 #include "orders/gui/TFrmraktar.h"
 #include "orders/gui/Tfrmkeszlet.h"
 #include "platform/SettingsKey.h"
-#include "shell/AppContext.h"
-#include "shell/ProfileLoad.h"
+#include "session/AppContext.h"
+#include "session/ProfileLoad.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 

@@ -10,8 +10,8 @@
 #include "sales/gui/TFrmrabat.h"
 #include "sales/gui/TFrmvevok.h"
 #include "sales/gui/Tfrmmentes.h"
-#include "shell/AppContext.h"
-#include "shell/SettingsModel.h"
+#include "session/AppContext.h"
+#include "session/SettingsModel.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/WindowSetup.h"
 

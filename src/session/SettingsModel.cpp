@@ -1,9 +1,9 @@
-#include "shell/SettingsModel.h"
+#include "session/SettingsModel.h"
 
 #include "data/TDM.h"
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
-#include "shell/FooterText.h"
+#include "session/FooterText.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@ namespace hv {
 
 class TDM;
 class Prompter;
-class SettingsModel;   // shell/SettingsModel.h: state of the settings window
+class SettingsModel;   // session/SettingsModel.h: state of the settings window
 class SelectionModel;  // configurator/SelectionModel.h: state of the set selection dialog
 class OrderCollection; // orders/OrderCollection.h: the order collection services and flags
 

@@ -2,8 +2,8 @@
 // the start-up defaults and the RunOnce entry of the update shortcut.
 #include "data/TDM.h"
 #include "platform/SettingsKey.h"
-#include "shell/RegistryValues.h"
-#include "shell/SettingsModel.h"
+#include "session/RegistryValues.h"
+#include "session/SettingsModel.h"
 
 namespace hv {
 

@@ -1,4 +1,4 @@
-#include "shell/ProfileLoad.h"
+#include "session/ProfileLoad.h"
 
 #include "data/TDM.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FooterText.h"
+#include "session/FooterText.h"
 
 #include "platform/Codepage.h"
 

@@ -2,9 +2,9 @@
 // window. Also run, without the window, at each activation of the main window.
 #include "data/Pricing.h"
 #include "data/TDM.h"
-#include "shell/FooterText.h"
-#include "shell/ProfileLoad.h"
-#include "shell/SettingsModel.h"
+#include "session/FooterText.h"
+#include "session/ProfileLoad.h"
+#include "session/SettingsModel.h"
 
 namespace hv {
 
