@@ -4,9 +4,9 @@
 #include "BenchData.h"
 
 #include "orders/StockCheck.h"
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "session/AppContext.h"
-#include "ui/OrderGridModel.h"
 
 #include "BenchMain.h"
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "OrderWindowFixture.h"
 #include "support/GuiApplication.h"
 
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "session/AppContext.h"
 #include "session/SettingsModel.h"
-#include "ui/OrderGridModel.h"
 
 #include <QApplication>
 #include <QLabel>

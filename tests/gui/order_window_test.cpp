@@ -1,10 +1,10 @@
 // The order collection window, offscreen: what it shows and what its buttons do.
 #include "OrderWindowFixture.h"
 
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "session/AppContext.h"
 #include "session/SettingsModel.h"
-#include "ui/OrderGridModel.h"
 
 #include <QAction>
 #include <QApplication>

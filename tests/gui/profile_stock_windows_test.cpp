@@ -8,6 +8,7 @@
 #include "masterdata/gui/TFrmprofilneve.h"
 #include "masterdata/gui/Tfrmconvertal.h"
 #include "orders/StockCheck.h"
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "orders/gui/TFrmraktar.h"
 #include "orders/gui/Tfrmkeszlet.h"
@@ -15,7 +16,6 @@
 #include "session/AppContext.h"
 #include "support/GuiApplication.h"
 #include "ui/ListTableModel.h"
-#include "ui/OrderGridModel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

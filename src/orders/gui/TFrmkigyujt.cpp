@@ -3,12 +3,12 @@
 
 #include "data/TDM.h"
 #include "orders/OrderSettings.h"
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/PanelPrompter.h"
 #include "platform/SettingsKey.h"
 #include "session/AppContext.h"
 #include "session/SettingsModel.h"
 #include "ui/NamedButton.h"
-#include "ui/OrderGridModel.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QEvent>

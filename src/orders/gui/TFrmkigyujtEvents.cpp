@@ -1,11 +1,11 @@
 // The order collection window: what its buttons, menus and keys do.
 #include "configurator/SelectionModel.h"
 #include "data/TDM.h"
+#include "orders/gui/OrderGridModel.h"
 #include "orders/gui/PanelPrompter.h"
 #include "orders/gui/TFrmkigyujt.h"
 #include "session/AppContext.h"
 #include "session/SettingsModel.h"
-#include "ui/OrderGridModel.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/OrderGridModel.h"
+#include "orders/gui/OrderGridModel.h"
 
 #include "data/Datasets.h"
 #include "data/TDM.h"
