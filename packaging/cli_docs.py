@@ -9,44 +9,91 @@ import subprocess
 import sys
 
 
-def commands(tool):
+def run_help(tool, *words):
     env = {"QT_QPA_PLATFORM": "offscreen", "VIRADADOZ_CONFIG": "/nonexistent-viradadoz-config"}
-    text = subprocess.run([tool, "--help"], capture_output=True, text=True, env=env).stderr
-    cmds = []
+    return subprocess.run([tool, *words, "--help"], capture_output=True, text=True, env=env, check=True).stdout
+
+
+def sections(text):
+    """The help text's sections ("commands:", "options:", ...) and their lines."""
+    out = {}
+    name = ""
     for line in text.splitlines():
-        if line.startswith("  ") and not line.startswith("      "):
-            cmds.append([line.strip(), []])
-        elif line.startswith("      ") and cmds:
-            cmds[-1][1].append(line.strip())
+        if line and not line.startswith(" "):
+            name = line
+            out.setdefault(name, [])
+        elif line.strip():
+            out.setdefault(name, []).append(line)
+    return out
+
+
+def options(lines):
+    """[("--name VALUE", "help")] of the option lines of a help text."""
+    out = []
+    for line in lines:
+        m = re.match(r"\s+((?:-\w, )?--[\w-]+(?: [^ ]+(?: [A-Z]+)*)?)(?:\s{2,}(.*))?$", line)
+        if m:
+            out.append((m.group(1), m.group(2) or ""))
+    return out
+
+
+def commands(tool):
+    """[(name, [usage forms], [more lines], [options], [kinds])] in the order of the tool's --help."""
+    cmds = []
+    for line in sections(run_help(tool)).get("commands:", []):
+        if line.startswith("      ") and cmds:
+            cmds[-1][2].append(line.strip())
+            continue
+        usage = line.strip()
+        name = usage.split()[0]
+        if cmds and cmds[-1][0] == name:
+            cmds[-1][1].append(usage)  # another form of the same command
+        else:
+            cmds.append((name, [usage], [], [], []))
+    for name, _, _, opts, kinds in cmds:
+        help_text = sections(run_help(tool, name))
+        opts += options(help_text.get("options:", []))
+        for line in help_text.get("kinds:", []):
+            # "print order|partial|modules [--type N]|..." or one kind per line
+            words = line.strip().split(" ", 1)
+            body = words[1] if words[0] == name and len(words) > 1 else line.strip()
+            for alt in re.split(r"\|(?![^\[]*\])", body):
+                first = alt.strip().split(" ")[0]
+                if re.fullmatch(r"[a-z][a-z0-9-]*", first) and first not in kinds:
+                    kinds.append(first)
     return cmds
 
 
+def global_options(tool):
+    return options(sections(run_help(tool)).get("options of every command:", []))
+
+
 def split_usage(usage):
-    """Command name, the usage without explanation, the explanation in brackets."""
-    name = usage.split()[0]
+    """The usage without explanation, the explanation in brackets."""
     m = re.search(r"\s{2,}\((.*)\)\s*$", usage)
     note = m.group(1) if m else ""
     body = usage[: m.start()] if m else usage
-    return name, body.strip(), note
+    return body.strip(), note
 
 
-def subcommands(name, body):
-    rest = body[len(name):]
-    words = set()
+def subcommands(name, forms, kinds):
+    words = list(kinds)
     # "show|add|clear" and "show [..] | add BSNR [..] | clear": the words that start each alternative.
-    for alt in re.split(r"\s\|\s", rest):
-        first = alt.strip().split(" ")[0] if alt.strip() else ""
-        for w in first.split("|"):
-            if re.fullmatch(r"[a-z][a-z0-9-]*", w):
-                words.add(w)
-    return sorted(words)
+    for form in forms:
+        body, _ = split_usage(form)
+        for alt in re.split(r"\s\|\s", body[len(name):]):
+            first = alt.strip().split(" ")[0] if alt.strip() else ""
+            for w in first.split("|"):
+                if re.fullmatch(r"[a-z][a-z0-9-]*", w) and w not in words:
+                    words.append(w)
+    return words
 
 
 def roff(text):
     return text.replace("\\", "\\e").replace("-", "\\-").replace("'", "\\(aq")
 
 
-def man_page(cmds, version):
+def man_page(cmds, globals_, version):
     out = [
         '.TH VIRADADOZ\\-CLI 1 "" "viradadoz %s" "User Commands"' % version,
         ".SH NAME",
@@ -54,32 +101,45 @@ def man_page(cmds, version):
         ".SH SYNOPSIS",
         ".B viradadoz\\-cli",
         "[\\fB\\-\\-config\\fR \\fIDIR\\fR] \\fICOMMAND\\fR [\\fIARGS\\fR] [\\fB\\-\\-json\\fR]",
+        ".br",
+        ".B viradadoz\\-cli",
+        "[\\fICOMMAND\\fR] \\fB\\-\\-help\\fR",
         ".SH DESCRIPTION",
         "Runs the same services as the program \\fBviradadoz\\fR on the data set the alias configuration points at:",
         "set selection and expansion, order lists, prices, printing to PDF, spreadsheet export, customers,",
         "discounts, stored orders, master data, price lists, stock and the system commands.",
         ".PP",
         "With \\fB\\-\\-json\\fR every command prints one JSON document (UTF\\-8); the messages the program would",
-        "show go to standard error and into its \\fBmessages\\fR array.",
+        "show go to standard error and into its \\fBmessages\\fR array. Long work shows its progress on standard",
+        "error when that is a terminal.",
         ".SH COMMANDS",
     ]
-    for usage, more in cmds:
-        name, body, note = split_usage(usage)
+    for name, forms, more, opts, kinds in cmds:
+        notes = []
         out.append(".TP")
-        out.append(".B " + roff(body))
-        text = " ".join(([note] if note else []) + more)
+        for i, form in enumerate(forms):
+            body, note = split_usage(form)
+            if i:
+                out.append(".br")
+            out.append(".B " + roff(body))
+            if note:
+                notes.append(note)
+        text = " ".join(notes + more)
         if text:
             out.append(roff(text))
+        if kinds:
+            out.append(".br")
+            out.append("Kinds: " + roff(", ".join(kinds)) + ".")
+        for opt, help_ in opts:
+            out += [".RS", ".TP", ".B " + roff(opt), roff(help_) if help_ else "", ".RE"]
+    out.append(".SH OPTIONS")
+    out.append("Every command takes these:")
+    for opt, help_ in globals_:
+        out += [".TP", ".B " + roff(opt), roff(help_)]
     out += [
-        ".SH OPTIONS",
-        ".TP",
-        ".BI \\-\\-config " + "DIR",
-        "The configuration folder (aliases.cfg, delphi.ini); else \\fB$VIRADADOZ_CONFIG\\fR, else ~/.config/viradadoz.",
-        ".TP",
-        ".B \\-\\-json",
-        "One JSON document on standard output.",
         ".SH EXIT STATUS",
-        "0 on success, 1 when the operation was refused (the message says why), 2 on wrong usage.",
+        "0 on success, 1 when the operation was refused (the message says why), 2 on wrong usage (the message",
+        "names the wrong option or value).",
         ".SH ENVIRONMENT",
         ".TP",
         ".B VIRADADOZ_CONFIG",
@@ -97,17 +157,20 @@ def man_page(cmds, version):
         ".SH SEE ALSO",
         ".BR viradadoz (1)",
     ]
-    return "\n".join(out) + "\n"
+    return "\n".join(line for line in out if line != "") + "\n"
 
 
-def completion(cmds):
+def completion(cmds, globals_):
     names = []
     cases = []
-    for usage, more in cmds:
-        name, body, _ = split_usage(usage)
+    def flag(option):
+        return re.search(r"--[\w-]+", option).group(0)
+
+    global_flags = [flag(o) for o, _ in globals_]
+    for name, forms, more, opts, kinds in cmds:
         names.append(name)
-        subs = subcommands(name, body)
-        flags = sorted(set(re.findall(r"--[a-z][a-z0-9-]*", body + " " + " ".join(more))) | {"--json"})
+        subs = subcommands(name, forms, kinds)
+        flags = [flag(o) for o, _ in opts] + global_flags
         cases.append('        %s) subs="%s"; flags="%s" ;;' % (name, " ".join(subs), " ".join(flags)))
     return """# bash completion for viradadoz-cli (made from its --help)
 _viradadoz_cli() {
@@ -124,13 +187,13 @@ _viradadoz_cli() {
     done
     case $prev in
     --config|--folder) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    --pdf|--csv|--xlsx|--notes) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --pdf|--csv|--xlsx|--notes|--source) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     if [[ -z $cmd ]]; then
-        COMPREPLY=($(compgen -W "%s --config --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "%s --config --help --version" -- "$cur"))
         return
     fi
-    subs=""; flags="--json"
+    subs=""; flags=""
     case $cmd in
 %s
     esac
@@ -151,10 +214,11 @@ def main():
     cmds = commands(tool)
     if not cmds:
         sys.exit("no commands in the --help of " + tool)
+    globals_ = global_options(tool)
     with open(man_out, "w", encoding="utf-8") as f:
-        f.write(man_page(cmds, version))
+        f.write(man_page(cmds, globals_, version))
     with open(bash_out, "w", encoding="utf-8") as f:
-        f.write(completion(cmds))
+        f.write(completion(cmds, globals_))
 
 
 if __name__ == "__main__":

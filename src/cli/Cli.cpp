@@ -5,28 +5,6 @@
 
 namespace hv::cli {
 
-Args::Args(const QStringList& words, const QStringList& flagsWithValue) {
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        if (w.startsWith("--") && w.size() > 2) {
-            const int eq = w.indexOf('=');
-            if (eq > 0) {
-                m_flags.insert(w.mid(2, eq - 2), w.mid(eq + 1));
-            } else if (flagsWithValue.contains(w.mid(2))) {
-                if (i + 1 >= words.size()) {
-                    m_error = QStringLiteral("%1 needs a value").arg(w);
-                    return;
-                }
-                m_flags.insert(w.mid(2), words[++i]);
-            } else {
-                m_flags.insert(w.mid(2), QString());
-            }
-        } else {
-            m_pos << w;
-        }
-    }
-}
-
 QJsonArray Context::messagesJson() const {
     QJsonArray a;
     for (const auto& s : prompter.shown())
@@ -37,6 +15,7 @@ QJsonArray Context::messagesJson() const {
 void Context::printJson(QJsonObject doc) const {
     doc.insert("messages", messagesJson());
     const QByteArray out = QJsonDocument(doc).toJson(QJsonDocument::Indented);
+    printed = true;
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
 }
 
@@ -47,12 +26,19 @@ void Context::print(const QString& text) const {
         std::fputc('\n', stdout);
 }
 
+int Context::usage(const QString& why) {
+    usageError = why;
+    return Usage;
+}
+
 Registry& Registry::instance() {
     static Registry r;
     return r;
 }
 
-void Registry::add(Command c) { m_commands.append(std::move(c)); }
+void Registry::add(Command c) {
+    m_commands.append(std::move(c));
+}
 
 const Command* Registry::find(const QString& name) const {
     for (const auto& c : m_commands)

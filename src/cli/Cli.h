@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/ScriptedPrompter.h"
+#include "cli/CliPrompter.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -10,31 +11,52 @@
 
 namespace hv::cli {
 
+// One option of a command: "--name" alone, or "--name VALUE" when value is
+// given. The value's name is also its check: "N" takes a whole number (0 or
+// more), "a|b|c" one of the words; any other name takes any text.
+struct Opt {
+    QString name;
+    QString value = {};
+    QString help = {};
+};
+using Opts = QList<Opt>;
+
 // Parsed command line of one run: positional words after the command name and
-// --flags (with or without a value).
+// the options given (the last value of an option given twice).
 class Args {
 public:
-    Args(const QStringList& words, const QStringList& flagsWithValue);
+    Args() = default;
+    Args(QStringList positional, QHash<QString, QStringList> options)
+        : m_pos(std::move(positional)), m_flags(std::move(options)) {}
     const QStringList& positional() const { return m_pos; }
     bool has(const QString& flag) const { return m_flags.contains(flag); }
-    QString value(const QString& flag, const QString& fallback = {}) const { return m_flags.value(flag, fallback); }
-    QString error() const { return m_error; }
+    QString value(const QString& flag, const QString& fallback = {}) const {
+        const auto it = m_flags.constFind(flag);
+        return it == m_flags.cend() || it->isEmpty() ? fallback : it->last();
+    }
+    QStringList values(const QString& flag) const { return m_flags.value(flag); }
 
 private:
     QStringList m_pos;
-    QHash<QString, QString> m_flags;
-    QString m_error;
+    QHash<QString, QStringList> m_flags;
 };
 
 // Shared by every command: configuration folder, output mode, messages.
 struct Context {
     QString configDir;
     bool json = false;
-    ScriptedPrompter prompter; // echoes messages to stderr, answers Yes
+    bool quiet = false;   // no progress, no messages on stderr (they stay in the JSON document)
+    bool verbose = false; // messages of every kind, and what is being done
+    CliPrompter prompter; // echoes messages and progress to stderr, answers Yes
     QJsonArray messagesJson() const;
     // Prints one JSON document (with the messages added) or plain text.
     void printJson(QJsonObject doc) const;
     void print(const QString& text) const;
+    // Wrong usage found by the command itself: the text names the wrong word.
+    // Returns Usage (2); the message and the usage line are printed on return.
+    int usage(const QString& why);
+    QString usageError;
+    mutable bool printed = false; // a JSON document went out already
 };
 
 enum Exit { Ok = 0, Refused = 1, Usage = 2 };
@@ -42,14 +64,16 @@ enum Exit { Ok = 0, Refused = 1, Usage = 2 };
 struct Command {
     const char* name;
     const char* usage;
-    // Flags that take a value (so "--type 5" is not read as a flag and a word).
-    QStringList valueFlags;
+    // Every option the command takes; anything else is refused as wrong usage.
+    Opts options;
     std::function<int(Context&, const Args&)> run;
     // Paints pages (PDF output): the tool then starts with the GUI library,
     // offscreen unless QT_QPA_PLATFORM says otherwise.
     bool needsGui = false;
-    // More value flags, asked for when the command runs (sub-kinds registered from other files).
-    std::function<QStringList()> moreValueFlags = {};
+    // More options, asked for when the command runs (sub-kinds registered from other files).
+    std::function<Opts()> moreOptions = {};
+    // Text after the option list of "COMMAND --help".
+    std::function<QString()> moreHelp = {};
 };
 
 // Commands register themselves from their own file.
@@ -63,6 +87,14 @@ public:
 private:
     QList<Command> m_commands;
 };
+
+// Options several commands share.
+inline Opt passwordOption() {
+    return {"password", "P", "the password (else asked on the terminal)"};
+}
+inline Opt yesOption() {
+    return {"yes", {}, "answer Yes to the question"};
+}
 
 struct Registrar {
     explicit Registrar(Command c) { Registry::instance().add(std::move(c)); }

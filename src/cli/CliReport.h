@@ -16,14 +16,14 @@ bool ensureGuiApplication();
 int refuse(Context& ctx, const QString& message);
 
 // Lays the report out, writes it as PDF and prints what was written.
-int writeReportPdf(Context& ctx, const QString& kind, const ReportDefinition& definition,
-                   const ReportDataSource& data, ReportLayoutOptions options, const QString& path);
+int writeReportPdf(Context& ctx, const QString& kind, const ReportDefinition& definition, const ReportDataSource& data,
+                   ReportLayoutOptions options, const QString& path);
 
 // One kind of "print KIND ... --pdf FILE". The data set is opened by the kind itself.
 struct PrintKind {
     const char* name;  // "order", "modules", ...
     const char* usage; // "modules [--type N]"
-    QStringList valueFlags;
+    Opts options;
     // Called with the positional words after the kind and the --pdf path.
     std::function<int(Context&, const Args&, const QString& pdf)> run;
 };

@@ -20,8 +20,20 @@ bool DescribedWindow::weiterPressed() const {
     return m_driver->weiterPressed();
 }
 
-QStringList DescribedWindow::valueFlags() {
-    return {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"};
+Opts DescribedWindow::options() {
+    return {{"type", "N", "the fitting type"},
+            {"width", "N", "the sash width"},
+            {"height", "N", "the sash height"},
+            {"third", "N", "the third size"},
+            {"qty", "Q", "the quantity as typed"},
+            {"variant", "N", "the variant (index in its list)"},
+            {"colour", "N", "the colour (index)"},
+            {"opening", "N", "the opening side (index)"},
+            {"material", "N", "the material (index)"},
+            {"gear3", {}, "tick cb"},
+            {"gear15", {}, "tick cbr"},
+            {"rail", {}, "tick the rail"},
+            {"corner", {}, "tick the corner hinge"}};
 }
 
 bool DescribedWindow::requested(const Args& a) {
@@ -31,8 +43,9 @@ bool DescribedWindow::requested(const Args& a) {
 std::unique_ptr<DescribedWindow> DescribedWindow::describe(Context& ctx, TDM& dm, const Args& a) {
     // Whole, non-negative numbers only; anything else is wrong usage.
     QHash<QString, int> n;
-    for (const QString& flag : valueFlags()) {
-        if (!a.has(flag) || flag == QLatin1String("qty"))
+    for (const Opt& o : options()) {
+        const QString& flag = o.name;
+        if (o.value != QLatin1String("N") || !a.has(flag))
             continue;
         bool ok = false;
         const int v = a.value(flag).toInt(&ok);

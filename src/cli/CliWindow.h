@@ -21,8 +21,8 @@ namespace hv::cli {
 class DescribedWindow {
 public:
     ~DescribedWindow();
-    // The flags above that take a value.
-    static QStringList valueFlags();
+    // The options above.
+    static Opts options();
     // Whether the command line describes a window at all (--type given).
     static bool requested(const Args& a);
 

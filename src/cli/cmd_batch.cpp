@@ -62,7 +62,12 @@ int run(Context& ctx, const Args& a) {
     dm->setLanguage(options.start.language);
     OrderCollection orders(*dm, ctx.prompter, dm->folders().utvonal);
     JobListRunner runner(*dm, orders);
-    const JobRunResult result = runner.run(*list, options);
+    ctx.prompter.progressBegin(QStringLiteral("Fenster"), int(list->rows.size()));
+    const JobRunResult result = runner.run(*list, options, [&ctx](int done, int, const JobResult&) {
+        ctx.prompter.progressStep(done);
+        return true;
+    });
+    ctx.prompter.progressEnd();
     if (!result.error.isEmpty())
         ctx.prompter.message(result.error, Prompter::Kind::Error);
 
@@ -116,7 +121,8 @@ static Registrar
          "      Exit 0 when no row was refused, 1 otherwise. JSON: {ok, file, merge, allOrNothing, merged, accepted,\n"
          "      refused, rows: [{line, label, window, accepted, message (refused rows), notes, articles: [{BSNR,\n"
          "      Darab}]}], messages}",
-         {},
+         {{"merge", {}, "add the accepted rows to the order list"},
+          {"all-or-nothing", {}, "with --merge: keep none when a row is refused"}},
          run});
 
 } // namespace hv::cli

@@ -132,7 +132,10 @@ static Registrar reg({"catalogue",
                       "catalogue search TEXT [--field bsnr|artikel|text] [--limit N] | export FILE(.xlsx|.csv) | "
                       "import FILE | delete-group PG | refresh-prices FILE [--groups] | refresh-weights FILE  "
                       "[--password PW] [--json]",
-                      {"field", "limit", "password"},
+                      {{"field", "FIELD", "search: bsnr, artikel or text"},
+                       {"limit", "N", "search: at most N rows (10)"},
+                       {"groups", {}, "refresh-prices: the groups too"},
+                       passwordOption()},
                       run});
 
 } // namespace hv::cli

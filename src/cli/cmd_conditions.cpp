@@ -74,12 +74,13 @@ int run(Context& ctx, const Args& a) {
     }
 }
 
-Registrar conditionsCmd({"conditions",
-                         "conditions load CUSTOMER | save CUSTOMER [--yes|--no] [--all] | show   "
-                         "(a customer's discounts and fixed prices from and to rabat/<code>.xlsx and "
-                         "rabat/<code>f.xlsx; --all saves with the display filter off)",
-                         {},
-                         run});
+Registrar conditionsCmd(
+    {"conditions",
+     "conditions load CUSTOMER | save CUSTOMER [--yes|--no] [--all] | show   "
+     "(a customer's discounts and fixed prices from and to rabat/<code>.xlsx and "
+     "rabat/<code>f.xlsx; --all saves with the display filter off)",
+     {yesOption(), {"no", {}, "answer No to the question"}, {"all", {}, "save: with the display filter off"}},
+     run});
 
 PrintKindRegistrar conditionsReport({"conditions", "conditions", {}, [](Context& ctx, const Args&, const QString& pdf) {
                                          if (!ensureGuiApplication())

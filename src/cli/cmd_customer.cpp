@@ -41,6 +41,13 @@ QStringList fieldFlags() {
     return out;
 }
 
+Opts fieldOptions() {
+    Opts out;
+    for (const QString& f : fieldFlags())
+        out.append({f, "V", QStringLiteral("add: the field %1").arg(f)});
+    return out;
+}
+
 int add(Context& ctx, Customers& c, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 3)
@@ -123,7 +130,10 @@ Registrar customerCmd({"customer",
                        "customer list [--search TEXT] | add CODE NAME [--Isz V] [--Varos V] [--Utca V] [--Tel V] "
                        "[--Fax V] [--ORV V ...] | delete CODE | export FILE [--by-name] | import [FILE]   "
                        "(the customer table; import reads the sheet \"import\" of FILE, else text/vevo.xlsx or .xls)",
-                       QStringList{"search"} + fieldFlags(), run});
+                       Opts{{"search", "TEXT", "list: customers whose code or name contains TEXT"},
+                            {"by-name", {}, "export: ordered by name"}} +
+                           fieldOptions(),
+                       run});
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "cli/CliData.h"
 #include "configurator/TdmSelectionEnvironment.h"
 #include "data/ProgramRoot.h"
-#include "platform/SettingsKey.h"
 #include "data/TableIO.h"
+#include "platform/SettingsKey.h"
 
 #include <QJsonArray>
 
@@ -35,12 +35,11 @@ static Registrar tablesCmd({"tables", "tables [--json]", {}, [](Context& ctx, co
 
 // The dataset whose lookups and calculated fields a dump of a table shows.
 static const DatasetDef* datasetForTable(const QString& table) {
-    static const QHash<QString, QString> main{{"arlista", "Tblarlista"}, {"osszesit", "tblkigyujt"},
-                                              {"reszosszesit", "Tblreszossz"}, {"keszlet", "Tblkeszlet"},
-                                              {"modul", "Tblmodul"},          {"garnitura", "Tblgarnitur"},
-                                              {"rendeles", "Tblrendel"},      {"rkapcs", "tblrkapcs"},
-                                              {"converter", "Tblprofil"},     {"profil", "tblprofildat"},
-                                              {"manual", "Tblmanual"},        {"k005", "TBLK005"}};
+    static const QHash<QString, QString> main{
+        {"arlista", "Tblarlista"},  {"osszesit", "tblkigyujt"}, {"reszosszesit", "Tblreszossz"},
+        {"keszlet", "Tblkeszlet"},  {"modul", "Tblmodul"},      {"garnitura", "Tblgarnitur"},
+        {"rendeles", "Tblrendel"},  {"rkapcs", "tblrkapcs"},    {"converter", "Tblprofil"},
+        {"profil", "tblprofildat"}, {"manual", "Tblmanual"},    {"k005", "TBLK005"}};
     const auto it = main.find(table);
     if (it != main.end())
         return findDataset(*it);
@@ -55,7 +54,8 @@ static Registrar dumpCmd({"dump", "dump TABLE [--json]", {}, [](Context& ctx, co
                                   return Usage;
                               const TableDef* t = findTable(a.positional().first());
                               if (!t)
-                                  return fail(ctx, QStringLiteral("Unbekannte Tabelle: %1").arg(a.positional().first()));
+                                  return fail(ctx,
+                                              QStringLiteral("Unbekannte Tabelle: %1").arg(a.positional().first()));
                               auto dm = openData(ctx);
                               if (!dm)
                                   return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
@@ -92,14 +92,17 @@ static Registrar dumpCmd({"dump", "dump TABLE [--json]", {}, [](Context& ctx, co
                               return Ok;
                           }});
 
-static Registrar loadCmd({"load", "load TABLE FILE.csv [--append] [--json]", {}, [](Context& ctx, const Args& a) -> int {
+static Registrar loadCmd({"load",
+                          "load TABLE FILE.csv [--append] [--json]",
+                          {{"append", {}, "add the rows to those there"}},
+                          [](Context& ctx, const Args& a) -> int {
                               if (a.positional().size() != 2)
                                   return Usage;
                               auto dm = openData(ctx);
                               if (!dm)
                                   return fail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
-                              const LoadResult r =
-                                  loadCsv(dm->store(), a.positional()[0], a.positional()[1], a.has("append"));
+                              const LoadResult r = loadCsv(dm->store(), a.positional()[0], a.positional()[1],
+                                                           a.has("append"), &ctx.prompter);
                               if (!r.ok)
                                   return fail(ctx, r.error);
                               if (ctx.json)

@@ -101,7 +101,7 @@ Registrar discountCmd({"discount",
                        "reset | export [FILE] | import   (discount groups; --all shows the mirror groups; close copies "
                        "the discounts into the mirror groups; export writes FILE or text/rabat.xlsx; import reads "
                        "text/krabat and writes text/erabat.xlsx)",
-                       {},
+                       {{"all", {}, "list: also the mirror groups"}, {"by-alias", {}, "list: ordered by alias"}},
                        run});
 
 } // namespace

@@ -372,7 +372,8 @@ static Registrar reg(
      "      blockers, nearest: {width, height, third}} (not with --raw) and trace: {Vezkod, quantity, setRows:\n"
      "      [{Modulkod, Meretkod, MeretkodName, Darab, Getriebe, taken, skipped, written, Meret, Szinkod,\n"
      "      Nyitaskod, articles: [{BSNR, Min, Max, Darab}]}]} once the expansion succeeded",
-     {"type", "width", "height", "third", "qty", "variant", "colour", "opening", "material"},
+     DescribedWindow::options() + Opts{{"raw", {}, "expand the values without the dialog"},
+                                       {"explain", {}, "why the limits and the set are as they are"}},
      run});
 
 } // namespace hv::cli

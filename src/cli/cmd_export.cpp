@@ -29,11 +29,10 @@ int run(Context& ctx, const Args& a) {
     const QString kind = p.value(0);
     const QString csv = a.value("csv");
     const QString xlsx = a.value("xlsx");
-    if (p.size() != 1 || (kind != "order" && kind != "partial") || (a.has("csv") && csv.isEmpty()) ||
-        (a.has("xlsx") && xlsx.isEmpty()) || (csv.isEmpty() && xlsx.isEmpty())) {
-        std::fprintf(stderr, "usage: viradadoz-cli %s\n", kUsage);
+    if (p.size() != 1 || (kind != "order" && kind != "partial"))
         return Usage;
-    }
+    if (csv.isEmpty() && xlsx.isEmpty())
+        return ctx.usage(QStringLiteral("export: --csv FILE or --xlsx FILE is missing"));
 
     auto dm = openData(ctx);
     if (!dm)
@@ -86,6 +85,7 @@ int run(Context& ctx, const Args& a) {
 
 } // namespace
 
-static Registrar reg({"export", kUsage, {"csv", "xlsx"}, run});
+static Registrar
+    reg({"export", kUsage, {{"csv", "FILE", "the lines as CSV"}, {"xlsx", "FILE", "the lines as a workbook"}}, run});
 
 } // namespace hv::cli

@@ -57,6 +57,9 @@ static int run(Context& ctx, const Args& a) {
     return ok ? Ok : Refused;
 }
 
-static Registrar reg({"fixed-price", "fixed-price set BSNR PRICE | list | clear (BSNR | --all)  [--json]", {}, run});
+static Registrar reg({"fixed-price",
+                      "fixed-price set BSNR PRICE | list | clear (BSNR | --all)  [--json]",
+                      {{"all", {}, "clear: every fixed price"}},
+                      run});
 
 } // namespace hv::cli

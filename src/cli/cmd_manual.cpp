@@ -14,11 +14,6 @@ namespace {
 const char* kUsage = "manual list|add BSNR QTY|clear|check [FILE]|import [FILE]|copy [--group PG|--line WG] "
                      "[--unit piece|pack|carton] [--subtract] [--ruvo] [--json]";
 
-int usage() {
-    std::fprintf(stderr, "usage: viradadoz-cli %s\n", kUsage);
-    return Usage;
-}
-
 int list(Context& ctx, ManualList& m) {
     const QList<ManualLine> lines = m.lines();
     QJsonArray arr;
@@ -72,16 +67,16 @@ int copy(Context& ctx, ManualList& m, const Args& a) {
     else if (unit == QLatin1String("carton"))
         o.unit = ManualUnit::Cartons;
     else if (unit != QLatin1String("pack"))
-        return usage();
+        return Usage;
     if (a.has("group") && a.has("line"))
-        return usage();
+        return ctx.usage(QStringLiteral("manual copy: --group and --line exclude each other"));
     for (const char* flag : {"group", "line"}) {
         if (!a.has(flag))
             continue;
         bool ok = false;
         o.code = a.value(flag).toInt(&ok);
         if (!ok)
-            return usage();
+            return ctx.usage(QStringLiteral("--%1: \"%2\" is not a number").arg(QLatin1String(flag), a.value(flag)));
         o.filter = QLatin1String(flag) == QLatin1String("line") ? ManualCopyOptions::Filter::Line
                                                                 : ManualCopyOptions::Filter::Group;
     }
@@ -101,7 +96,7 @@ int copy(Context& ctx, ManualList& m, const Args& a) {
 int run(Context& ctx, const Args& a) {
     const QStringList& p = a.positional();
     if (p.isEmpty())
-        return usage();
+        return Usage;
     const QString sub = p.first();
     auto dm = openData(ctx);
     if (!dm)
@@ -121,10 +116,17 @@ int run(Context& ctx, const Args& a) {
         return workbook(ctx, m, sub == QLatin1String("import"), p.value(1));
     if (sub == QLatin1String("copy") && p.size() == 1)
         return copy(ctx, m, a);
-    return usage();
+    return Usage;
 }
 
-Registrar reg({"manual", kUsage, {"group", "line", "unit"}, run});
+Registrar reg({"manual",
+               kUsage,
+               {{"group", "PG", "copy: only this article group"},
+                {"line", "WG", "copy: only this product line"},
+                {"unit", "piece|pack|carton", "copy: the unit of the quantities (pack)"},
+                {"subtract", {}, "copy: subtract from the order list"},
+                {"ruvo", {}, "copy: the Ruvo articles"}},
+               run});
 
 } // namespace
 

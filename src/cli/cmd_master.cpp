@@ -280,8 +280,9 @@ int printSets(Context& ctx, const Args& a, const QString& pdf) {
     return writeReportPdf(ctx, "sets", buildSetReport(), data, masterReportOptions(), pdf);
 }
 
-PrintKindRegistrar modules({"modules", "modules [--type N | --module CODE]", {"type", "module"}, printModules});
-PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {"type", "set"}, printSets});
+PrintKindRegistrar
+    modules({"modules", "modules [--type N | --module CODE]", {{"type", "N"}, {"module", "CODE"}}, printModules});
+PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {{"type", "N"}, {"set", "CODE"}}, printSets});
 
 } // namespace
 
@@ -292,7 +293,16 @@ static Registrar
          "  master copy-set FROM TO [--password P]\n"
          "  master copy-module FROM TO [--password P]\n"
          "  master renumber [START [STEP] | --start N --step N] [--kod K --material M] [--ruvo] [--password P]",
-         {"type", "set", "module", "password", "start", "step", "kod", "material"},
+         {{"type", "N", "list: of this type"},
+          {"set", "CODE", "list: this set"},
+          {"module", "CODE", "list: this module"},
+          {"merge", {}, "import: merge with the rows there"},
+          {"start", "START", "renumber: the first number"},
+          {"step", "STEP", "renumber: the step"},
+          {"kod", "K", "renumber: only this type code"},
+          {"material", "M", "renumber: only this material"},
+          {"ruvo", {}, "renumber: only the Ruvo types"},
+          passwordOption()},
          run});
 
 } // namespace hv::cli

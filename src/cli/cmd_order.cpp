@@ -332,9 +332,13 @@ int journal(Context& ctx, const Args& a) {
     return Ok;
 }
 
-QStringList orderValueFlags() {
-    return DescribedWindow::valueFlags() << "profile"
-                                         << "folder";
+Opts orderOptions() {
+    return DescribedWindow::options() +
+           Opts{
+               {"partial", {}, "the partial summary"},          {"stock", {}, "show: also what the stock cannot cover"},
+               {"no", {}, "answer No to the question"},         {"activate", {}, "merge: activate the window first"},
+               {"article", {}, "activate: article by article"}, {"profile", "N", "exchange: the profile data sheet"},
+               {"folder", "DIR", "the transfer folder"}};
 }
 
 Registrar orderCmd({"order",
@@ -345,7 +349,7 @@ Registrar orderCmd({"order",
                     "copy-floppy [--folder DIR] | read-floppy [--folder DIR]   "
                     "(the order list; --partial: the partial summary; WINDOW: the window \"Weiter..\" described, "
                     "with the flags of expand: --type N --width W --height H ...; merge then writes its journal row)",
-                    orderValueFlags(), run});
+                    orderOptions(), run});
 
 Registrar journalCmd({"journal", "journal [--json]  (the journal of merged windows)", {}, journal});
 

@@ -89,11 +89,8 @@ QString plainDump(const ParadoxReader& reader) {
 }
 
 int run(Context& ctx, const Args& a) {
-    const char* usage = "usage: viradadoz-cli paradox-dump FILE [--codepage N] [--json]\n";
-    if (a.positional().size() != 1) {
-        std::fprintf(stderr, "%s", usage);
+    if (a.positional().size() != 1)
         return Usage;
-    }
     ParadoxReader::Options options;
     if (a.has("codepage")) {
         // For tables that name no code page or the wrong one.
@@ -103,9 +100,8 @@ int run(Context& ctx, const Args& a) {
             QStringList known;
             for (int cp : supportedCodepages())
                 known << QString::number(cp);
-            std::fprintf(stderr, "code page %s is not supported (known: %s)\n%s", qPrintable(a.value("codepage")),
-                         qPrintable(known.join(", ")), usage);
-            return Usage;
+            return ctx.usage(QStringLiteral("--codepage: %1 is not supported (known: %2)")
+                                 .arg(a.value("codepage"), known.join(QStringLiteral(", "))));
         }
     }
     // JSON goes out row by row, so the table is read from disk as it goes.
@@ -157,7 +153,7 @@ int run(Context& ctx, const Args& a) {
 Registrar reg({"paradox-dump",
                "paradox-dump FILE [--codepage N] [--json]  (a .db or .px; JSON: blanks null, dates ISO, bytes and "
                "BLObs base64)",
-               {"codepage"},
+               {{"codepage", "N", "the code page of the text fields"}},
                run});
 
 } // namespace

@@ -63,8 +63,13 @@ int refresh(Context& ctx, const Args& a, TDM& dm) {
         ctx.printJson({{"ok", true}, {"dryRun", true}, {"preview", previewToJson(p)}});
         return Ok;
     }
+    ctx.prompter.progressBegin(QStringLiteral("Preisliste, %"), 100);
     const RefreshRun run =
-        runRefresh(dm, preis, *list, options, RefreshTrigger::Menu, [](int, const QString&) { return true; });
+        runRefresh(dm, preis, *list, options, RefreshTrigger::Menu, [&ctx](int percent, const QString&) {
+            ctx.prompter.progressStep(percent);
+            return true;
+        });
+    ctx.prompter.progressEnd();
     const RefreshResult& r = run.prices;
     if (ctx.json) {
         ctx.printJson({{"ok", r.ok && !run.groupError},
@@ -126,7 +131,10 @@ static Registrar reg({"price-list",
                       "price-list refresh [--dry-run] [--overwrite NAME[,NAME..] [NAME ..]] [--source FILE] [--json] | "
                       "price-list stage WORKBOOK [--password PW] [--json]  (options: bezeichn-h bezeichn-d "
                       "bezeichn-s preis fix-preis warengruppe pe gewicht neu-ware ware-status)",
-                      {"overwrite", "source", "password"},
+                      {{"dry-run", {}, "refresh: only tell what would change"},
+                       {"overwrite", "NAME", "refresh: the fields to overwrite"},
+                       {"source", "FILE", "refresh: the price list to read"},
+                       passwordOption()},
                       run});
 
 } // namespace hv::cli

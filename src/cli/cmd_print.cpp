@@ -96,24 +96,25 @@ int run(Context& ctx, const Args& a) {
     for (const PrintKind& k : printKinds())
         if (!p.isEmpty() && p.first() == QLatin1String(k.name))
             kind = &k;
-    if (p.value(0) == QLatin1String("--help") || a.has("help")) {
-        std::fprintf(stdout, "usage: viradadoz-cli %s\n", qPrintable(usageText()));
-        return Ok;
-    }
-    if (!kind || !a.has("pdf") || a.value("pdf").isEmpty()) {
-        std::fprintf(stderr, "usage: viradadoz-cli %s\n", qPrintable(usageText()));
-        return Usage;
-    }
+    if (!kind)
+        return ctx.usage(p.isEmpty() ? QStringLiteral("print: the kind of report is missing")
+                                     : QStringLiteral("print: no report kind \"%1\"").arg(p.first()));
+    if (a.value("pdf").isEmpty())
+        return ctx.usage(QStringLiteral("print: --pdf FILE is missing"));
     if (!ensureGuiApplication())
         return refuse(ctx, QStringLiteral("Die PDF-Ausgabe braucht die grafische Bibliothek (QGuiApplication)."));
     return kind->run(ctx, a, a.value("pdf"));
 }
 
-QStringList allValueFlags() {
-    QStringList f{"pdf"};
+// The kinds register from other files, maybe after this one: their options
+// are asked for when the command runs.
+Opts allOptions() {
+    Opts o;
     for (const PrintKind& k : printKinds())
-        f << k.valueFlags;
-    return f;
+        for (const Opt& opt : k.options)
+            if (std::none_of(o.cbegin(), o.cend(), [&](const Opt& x) { return x.name == opt.name; }))
+                o.append(opt);
+    return o;
 }
 
 } // namespace
@@ -121,10 +122,16 @@ QStringList allValueFlags() {
 static Registrar reg([] {
     Command c{"print",
               "print KIND --pdf FILE [--json]  (a report as PDF; \"print --help\" lists the kinds)",
-              {"pdf"},
+              {{"pdf", "FILE", "the PDF file to write"}},
               run,
               true};
-    c.moreValueFlags = allValueFlags; // kinds register from other files, after this one maybe
+    c.moreOptions = allOptions;
+    c.moreHelp = [] {
+        QString s = QStringLiteral("kinds:\n");
+        for (const PrintKind& k : printKinds())
+            s += QStringLiteral("  %1\n").arg(QString::fromLatin1(k.usage));
+        return s;
+    };
     return c;
 }());
 

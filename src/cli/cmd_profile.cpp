@@ -189,7 +189,12 @@ Registrar profileCmd({"profile",
                       "exchange [--partial] [--profile N] [--type N] [--material I] [--opening I] | search BSNR | "
                       "create NAME | delete N | copy FROM TO | set N POSITION BSNR   "
                       "(create, delete, copy and set take the administrator password: --password P or the terminal)",
-                      {"material", "profile", "type", "opening", "password"},
+                      {{"material", "N", "list, exchange: the material"},
+                       {"partial", {}, "exchange: in the partial summary"},
+                       {"profile", "N", "exchange: the profile data sheet"},
+                       {"type", "N", "exchange: the type"},
+                       {"opening", "N", "exchange: the opening direction"},
+                       passwordOption()},
                       run});
 
 int printProfile(Context& ctx, const Args& a, const QString& pdf) {

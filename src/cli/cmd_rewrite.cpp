@@ -41,7 +41,8 @@ int run(Context& ctx, const Args& a) {
 Registrar reg({"rewrite",
                "rewrite TABLE FIELD FROM TO [--count] [--json]  (TABLE: a table of the data set or a Paradox file; "
                "prints the number of matching rows)",
-               {}, run});
+               {{"count", {}, "only count the matching rows"}},
+               run});
 
 } // namespace
 

@@ -191,7 +191,11 @@ Registrar savedOrderCmd({"saved-order",
                          "list [--customer CODE] | show N | open N [--delete-unknown] | delete N [--no] | "
                          "export FILE [--customer CODE]   (stored orders; open loads the order into the partial "
                          "summary with the customer's conditions)",
-                         {"customer", "notes", "overwrite"},
+                         {{"customer", "CODE", "the customer"},
+                          {"notes", "FILE", "save: the notes of the order"},
+                          {"overwrite", "N", "save: in place of stored order N"},
+                          {"no", {}, "answer No to the question"},
+                          {"delete-unknown", {}, "open: drop articles the catalogue lacks"}},
                          run});
 
 } // namespace

@@ -15,21 +15,16 @@ namespace {
 
 const char* kUsage = "search TEXT [--by bsnr|artikel|text] [--limit N] [--contains] [--json]";
 
-int usage() {
-    std::fprintf(stderr, "usage: viradadoz-cli %s\n", kUsage);
-    return Usage;
-}
-
 int run(Context& ctx, const Args& a) {
     const QStringList& p = a.positional();
     if (p.size() != 1)
-        return usage();
+        return Usage;
     const QString by = a.value("by", QStringLiteral("bsnr"));
     bool ok = true;
     const int limit = a.has("limit") ? a.value("limit").toInt(&ok) : 20;
     if (!ok || limit < 0 ||
         (by != QLatin1String("bsnr") && by != QLatin1String("artikel") && by != QLatin1String("text")))
-        return usage();
+        return Usage;
     auto dm = openData(ctx);
     if (!dm)
         return orderFail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
@@ -103,7 +98,12 @@ int run(Context& ctx, const Args& a) {
     return Ok;
 }
 
-Registrar reg({"search", kUsage, {"by", "limit"}, run});
+Registrar reg({"search",
+               kUsage,
+               {{"by", "bsnr|artikel|text", "the search field (bsnr)"},
+                {"limit", "N", "at most N rows (20)"},
+                {"contains", {}, "text: anywhere in the description"}},
+               run});
 
 } // namespace
 

@@ -22,12 +22,8 @@ const char* kUsage = "select [--where FIELD OP VALUE [--and|--or --where FIELD O
                      "[--json]   (FIELD: bsnr, artikel, bezeichn, nemet, szerb, grupp, wg; "
                      "OP: like, \"not like\", =, <>, <, >, <=, >=)";
 
-int usage(const QString& why = {}) {
-    if (!why.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-    std::fprintf(stderr, "usage: viradadoz-cli %s\n", kUsage);
-    return Usage;
-}
+// The options of every command, read here too.
+const QStringList kGlobalSwitches{"--json", "--quiet", "--verbose", "-q", "-v"};
 
 struct Parsed {
     SelectionConditions rows;
@@ -81,7 +77,7 @@ std::optional<Parsed> parse(QString* error) {
             p.print = true;
         } else if (w == QLatin1String("--pdf") && i + 1 < words.size()) {
             p.pdf = words[++i];
-        } else if (w != QLatin1String("--json")) {
+        } else if (!kGlobalSwitches.contains(w)) {
             *error = QStringLiteral("Unexpected: %1").arg(w);
             return std::nullopt;
         }
@@ -107,7 +103,7 @@ int run(Context& ctx, const Args&) {
     QString error;
     const auto parsed = parse(&error);
     if (!parsed)
-        return usage(error);
+        return ctx.usage(error);
     auto dm = openData(ctx);
     if (!dm)
         return orderFail(ctx, QStringLiteral("Der Datenbestand kann nicht geöffnet werden."));
@@ -152,7 +148,14 @@ int run(Context& ctx, const Args&) {
 }
 
 Command command() {
-    Command c{"select", kUsage, {"pdf"}, run};
+    Command c{"select",
+              kUsage,
+              {{"where", "FIELD OP VALUE", "a condition (at most three)"},
+               {"and", {}, "the next condition and this one"},
+               {"or", {}, "the next condition or this one"},
+               {"print", {}, "print the selection"},
+               {"pdf", "FILE", "the PDF file to write"}},
+              run};
     c.needsGui = true; // the print writes a PDF
     return c;
 }

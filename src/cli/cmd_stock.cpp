@@ -198,7 +198,13 @@ Registrar stockCmd({"stock",
                     "clear-zero [--more N|--less N] | clear-all [--password P]   "
                     "(commission/receive: the booking window opened from \"Kommission\"/\"Vereinnahmen\"; "
                     "deduct/add: \"&Abrechn.\"/\"&Vermehr.\" after it)",
-                    {"more", "less", "search", "password"},
+                    {{"more", "N", "more than N in stock"},
+                     {"less", "N", "less than N in stock"},
+                     {"search", "TEXT", "list: articles whose number starts so"},
+                     {"receive", {}, "deduct, add: as received goods"},
+                     {"available", {}, "add: only what the stock covers"},
+                     {"missing", {}, "add: only what the stock lacks"},
+                     passwordOption()},
                     run});
 
 // The warehouse list, or with --order the order lines against the stock.
@@ -224,8 +230,14 @@ int printStock(Context& ctx, const Args& a, const QString& pdf) {
     return writeReportPdf(ctx, "stock", buildWarehouseReport(), warehouseData(w.lines(*f)), {}, pdf);
 }
 
-PrintKindRegistrar
-    stockPrint({"stock", "stock [--more N|--less N] [--order [--available|--missing]]", {"more", "less"}, printStock});
+PrintKindRegistrar stockPrint({"stock",
+                               "stock [--more N|--less N] [--order [--available|--missing]]",
+                               {{"more", "N"},
+                                {"less", "N"},
+                                {"order", {}, "stock: the order lines against the stock"},
+                                {"available"},
+                                {"missing"}},
+                               printStock});
 
 } // namespace
 

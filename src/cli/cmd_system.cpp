@@ -45,49 +45,64 @@ bool confirmed(Context& ctx, const Args& a, const QString& question) {
     return false;
 }
 
-Registrar backupCmd({"backup", "backup [--json]  (the tables named in filenev and the rabat folder into the user's backup)",
-                     {}, [](Context& ctx, const Args& a) -> int {
+Registrar backupCmd({"backup",
+                     "backup [--json]  (the tables named in filenev and the rabat folder into the user's backup)",
+                     {},
+                     [](Context& ctx, const Args& a) -> int {
                          if (!a.positional().isEmpty())
                              return Usage;
                          return withCommands(
                              ctx, [](SystemCommands& c) { return c.backup(); },
-                             [](SystemCommands& c) { return QJsonObject{{"file", c.backupFile()}}; });
+                             [](SystemCommands& c) {
+                                 return QJsonObject{{"file", c.backupFile()}};
+                             });
                      }});
 
-Registrar restoreCmd({"restore", "restore [--yes] [--json]  (the last backup replaces the backed-up tables)", {},
+Registrar restoreCmd({"restore",
+                      "restore [--yes] [--json]  (the last backup replaces the backed-up tables)",
+                      {yesOption()},
                       [](Context& ctx, const Args& a) -> int {
                           if (!a.positional().isEmpty())
                               return Usage;
                           if (!confirmed(ctx, a, SystemCommands::restoreQuestion()))
                               return refuse(ctx, {});
-                          return withCommands(ctx, [](SystemCommands& c) { return c.restore(); }, {}, true);
+                          return withCommands(
+                              ctx, [](SystemCommands& c) { return c.restore(); }, {}, true);
                       }});
 
 Registrar rebuildCmd({"rebuild-working",
                       "rebuild-working [--yes] [--json]  (empties the order list, the partial summary and the journal)",
-                      {}, [](Context& ctx, const Args& a) -> int {
+                      {yesOption()},
+                      [](Context& ctx, const Args& a) -> int {
                           if (!a.positional().isEmpty())
                               return Usage;
                           if (!confirmed(ctx, a, SystemCommands::rebuildQuestion()))
                               return refuse(ctx, {});
-                          return withCommands(ctx, [](SystemCommands& c) { return c.rebuildWorkingTables(); }, {}, true);
+                          return withCommands(
+                              ctx, [](SystemCommands& c) { return c.rebuildWorkingTables(); }, {}, true);
                       }});
 
-Registrar resetCmd({"reset-layouts", "reset-layouts [--json]  (deletes the grid layout files; built-in columns at next start)",
-                    {}, [](Context& ctx, const Args& a) -> int {
+Registrar resetCmd({"reset-layouts",
+                    "reset-layouts [--json]  (deletes the grid layout files; built-in columns at next start)",
+                    {},
+                    [](Context& ctx, const Args& a) -> int {
                         if (!a.positional().isEmpty())
                             return Usage;
                         return withCommands(ctx, [](SystemCommands& c) { return c.resetGridLayouts(); });
                     }});
 
-Registrar exportCmd({"export-master", "export-master FILE [--json]  (one sheet per master table into an .xlsx workbook)",
-                     {}, [](Context& ctx, const Args& a) -> int {
+Registrar exportCmd({"export-master",
+                     "export-master FILE [--json]  (one sheet per master table into an .xlsx workbook)",
+                     {},
+                     [](Context& ctx, const Args& a) -> int {
                          if (a.positional().size() != 1)
                              return Usage;
                          const QString file = QFileInfo(a.positional().first()).absoluteFilePath();
                          return withCommands(
                              ctx, [file](SystemCommands& c) { return c.exportMasterTables(file); },
-                             [file](SystemCommands&) { return QJsonObject{{"file", file}}; });
+                             [file](SystemCommands&) {
+                                 return QJsonObject{{"file", file}};
+                             });
                      }});
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Csv.h"
 #include "platform/NumberFormat.h"
+#include "platform/Prompter.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -15,16 +16,49 @@ QString valueText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? "true" : "false";
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Double: return plainNumber(v.toDouble());
-    default: return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? "true" : "false";
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::Double:
+        return plainNumber(v.toDouble());
+    default:
+        return v.toString();
     }
 }
 
-bool holdsExactlyOneRow(const TableDef& t) { return t.sqlName == QLatin1String("tarolo"); }
+bool holdsExactlyOneRow(const TableDef& t) {
+    return t.sqlName == QLatin1String("tarolo");
+}
 
-LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& src) {
+namespace {
+
+// Kilobytes of the file read, told every few thousand rows.
+class LoadProgress {
+public:
+    LoadProgress(Prompter* p, QIODevice& input, const QString& table)
+        : m_p(input.isSequential() ? nullptr : p), m_input(input) {
+        if (m_p)
+            m_p->progressBegin(QStringLiteral("%1 laden, KB").arg(table), int(input.size() / 1024));
+    }
+    ~LoadProgress() {
+        if (m_p)
+            m_p->progressEnd();
+    }
+    void row(int n) {
+        if (m_p && (n & 4095) == 0)
+            m_p->progressStep(int(m_input.pos() / 1024));
+    }
+
+private:
+    Prompter* m_p;
+    QIODevice& m_input;
+};
+
+} // namespace
+
+LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& src,
+                         Prompter* progress) {
     LoadResult r;
     const TableDef* t = findTable(table);
     if (!t) {
@@ -33,12 +67,10 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
     }
     CsvReader csv(input);
     QStringList rec;
-    auto readError = [&] {
-        return QStringLiteral("%1, Zeile %2: %3").arg(src).arg(csv.errorLine()).arg(csv.error());
-    };
+    auto readError = [&] { return QStringLiteral("%1, Zeile %2: %3").arg(src).arg(csv.errorLine()).arg(csv.error()); };
     if (!csv.next(rec)) {
-        r.error = csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src)
-                                        : readError();
+        r.error =
+            csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src) : readError();
         return r;
     }
     QStringList fields;
@@ -57,7 +89,9 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
     // "Datenzeile 3 (Zeile 5)": the data row and the file line it starts on,
     // which differ after quoted line breaks.
     int dataRow = 0;
-    auto where = [&] { return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(dataRow).arg(csv.recordLine()); };
+    auto where = [&] {
+        return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(dataRow).arg(csv.recordLine());
+    };
     try {
         // A load appends new pages: with a small cache they go out to the
         // journal as they fill, where a big one would take fresh memory (a
@@ -72,8 +106,10 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
         // The values go to the store as the file's bytes: no text is made of a plain one.
         QList<QByteArrayView> values;
         values.reserve(fields.size());
+        LoadProgress shown(progress, input, t->sqlName);
         while (csv.nextBytes(values)) {
             ++dataRow;
+            shown.row(dataRow);
             if (values.size() != fields.size()) {
                 r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(values.size()).arg(fields.size());
                 return r;
@@ -138,14 +174,14 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
     return loadCsvDevice(store, table, buffer, append, sourceName.isEmpty() ? table : sourceName);
 }
 
-LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append) {
+LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append, Prompter* progress) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         LoadResult r;
         r.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
         return r;
     }
-    return loadCsvDevice(store, table, f, append, path);
+    return loadCsvDevice(store, table, f, append, path, progress);
 }
 
 QString tableToCsv(const Store& store, const QString& table) {

@@ -8,6 +8,8 @@ class QIODevice;
 
 namespace hv {
 
+class Prompter;
+
 struct LoadResult {
     bool ok = false;
     int rows = 0;
@@ -17,8 +19,10 @@ struct LoadResult {
 // Loads a CSV file (UTF-8, comma, RFC 4180, header row = field names matched
 // without regard to case) into a table, in one transaction: a bad row rejects
 // the whole file and nothing changes. Without `append` the table is emptied first.
-LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append);
-LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& sourceName);
+// `progress`, when given, hears of the kilobytes read.
+LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append, Prompter* progress = nullptr);
+LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, bool append, const QString& sourceName,
+                         Prompter* progress = nullptr);
 LoadResult loadCsvText(Store& store, const QString& table, const QString& text, bool append,
                        const QString& sourceName = {});
 

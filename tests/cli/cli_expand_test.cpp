@@ -215,5 +215,5 @@ TEST_F(CliExpand, RefusalsKeepTheirPlaceInTheJson) {
     EXPECT_EQ(p.exitCode(), 2);
     p.start(tool(), {"--help"});
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("weiterPressed"));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("weiterPressed"));
 }

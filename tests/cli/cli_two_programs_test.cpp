@@ -22,8 +22,9 @@ TEST(CliTwoPrograms, UsageListsEveryCommand) {
     QTemporaryDir cfg;
     const CliRun r = runCli(cfg.path(), {"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {"  init [ROOT]", "  print KIND", "  pictures", "  select ", "  order show", "  load TABLE"})
-        EXPECT_TRUE(r.err.contains(QLatin1String(word))) << word;
+    for (const char* word :
+         {"  init [ROOT]", "  print KIND", "  pictures", "  select ", "  order show", "  load TABLE"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(word))) << word;
 }
 
 TEST(CliTwoPrograms, MissingPaintingPartIsReported) {

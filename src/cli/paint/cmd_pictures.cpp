@@ -42,6 +42,9 @@ static int run(Context& ctx, const Args& a) {
     return ok ? Ok : Refused;
 }
 
-static Registrar reg({"pictures", "pictures [--force] [--json]  (type pictures of the data set into icon/)", {}, run});
+static Registrar reg({"pictures",
+                      "pictures [--force] [--json]  (type pictures of the data set into icon/)",
+                      {{"force", {}, "draw them again"}},
+                      run});
 
 } // namespace hv::cli
