@@ -6,6 +6,7 @@
 #include "render/ReportFonts.h"
 #include "session/AppContext.h"
 #include "shell/Startup.h"
+#include "shell/gui/ApplicationOptions.h"
 #include "shell/gui/FirstStart.h"
 #include "shell/gui/HelpFile.h"
 #include "shell/gui/QtTranslations.h"
@@ -19,16 +20,20 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStandardPaths>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
 namespace hv {
 
 int runApplication(int argc, char** argv) {
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> code = answerInformationOptions(words))
+        return *code;
     QApplication app(argc, argv);
-    // Qt takes the locale from the environment; numbers in files are always read and written with a point.
-    std::setlocale(LC_NUMERIC, "C");
+    if (const std::optional<int> code = applyProgramOptions(QApplication::arguments()))
+        return *code;
     setUpApplicationIdentity();
     installQtTranslations(storedDescriptionLanguage());
     QApplication::setDesktopFileName(QStringLiteral("org.viradadoz.Viradadoz"));
