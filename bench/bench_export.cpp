@@ -8,16 +8,16 @@
 #include "platform/spreadsheet/ZipReader.h"
 #include "platform/spreadsheet/ZipWriter.h"
 
+#include "BenchData.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <SQLiteCpp/SQLiteCpp.h>
-#include "BenchData.h"
 
+#include "BenchMain.h"
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -83,8 +83,8 @@ QByteArray sheetXml(const QString& xlsx) {
 
 // The parts of the same export: 0 reading and pricing the lines, 1 the text
 // in the code page, 2 writing the text file, 3 the workbook, 4 of that only
-// the compression of its sheet (zlib at its default level on one thread):
-// the floor of a workbook of these cells packed without threads.
+// the compression of its sheet (zlib at its default level): the floor of a
+// workbook of these cells.
 void BM_ExportParts(benchmark::State& state) {
     ExportData d(10000);
     if (!d.dm) {
@@ -130,8 +130,7 @@ void BM_ExportParts(benchmark::State& state) {
 BENCHMARK(BM_ExportParts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The sheet of the 10k export packed into a zip archive at zlib level
-// range(0), on range(1) threads (0: one per processor); packed_pct is the
-// archive's size against the sheet's.
+// range(0); packed_pct is the archive's size against the sheet's.
 void BM_ZipSheet(benchmark::State& state) {
     static const QByteArray sheet = [] { // made once for all levels
         ExportData d(10000);
@@ -150,7 +149,6 @@ void BM_ZipSheet(benchmark::State& state) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         ZipWriter zip(out, int(state.range(0)));
-        zip.setThreads(int(state.range(1)));
         if (!zip.addEntry(QStringLiteral("xl/worksheets/sheet1.xml"), sheet) || !zip.finish()) {
             state.SkipWithError("packing failed");
             return;
@@ -160,10 +158,7 @@ void BM_ZipSheet(benchmark::State& state) {
     state.counters["packed_pct"] = 100.0 * double(packed) / double(sheet.size());
     state.SetBytesProcessed(state.iterations() * sheet.size());
 }
-BENCHMARK(BM_ZipSheet)
-    ->ArgsProduct({{1, 4, 5, 6}, {1, 0}})
-    ->ArgNames({"level", "threads"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZipSheet)->Arg(1)->Arg(4)->Arg(5)->Arg(6)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 // The lines of the 10k export as JSON (titles, then one array per line), for
 // timing other workbook writers on the very same cells.

@@ -26,8 +26,8 @@ namespace {
 // Text that packs like a sheet: rows of numbers and words, never quite the same.
 QByteArray sheetLikeData(qsizetype size, unsigned variant) {
     std::mt19937 random(variant);
-    static const char* const words[] = {"Zapfen", "Schließblech", "Getriebe", "Ecklager", "Scherenlager",
-                                        "Mittelverschluss", "Griff", "Band"};
+    static const char* const words[] = {"Zapfen",       "Schließblech",     "Getriebe", "Ecklager",
+                                        "Scherenlager", "Mittelverschluss", "Griff",    "Band"};
     QByteArray out;
     out.reserve(size + 200);
     while (out.size() < size) {
@@ -57,13 +57,10 @@ struct Written {
 // `packed`: bytes of each entry, after its first 1000, packed beforehand
 // (PackedPart with `memoryLimit`, in blocks of uneven sizes, some shorter
 // than deflate's window); the rest written as bytes.
-Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, qsizetype packed = 0,
-              qsizetype memoryLimit = PackedPart::defaultMemoryLimit) {
+Written zipOf(const Parts& parts, qsizetype packed = 0, qsizetype memoryLimit = PackedPart::defaultMemoryLimit) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ZipWriter zip(buffer);
-    zip.setChunkSize(chunkSize);
-    zip.setThreads(threads);
     QString error;
     for (const auto& [name, data] : parts) {
         zip.beginEntry(name);
@@ -71,7 +68,7 @@ Written zipOf(const Parts& parts, qsizetype chunkSize, int threads, qsizetype pa
         if (packed > 0) {
             at = std::min<qsizetype>(1000, data.size());
             zip.write(data.constData(), at);
-            PackedPart part(ZipWriter::defaultLevel, threads, memoryLimit);
+            PackedPart part(ZipWriter::defaultLevel, memoryLimit);
             static const qsizetype sizes[] = {300 * 1024, 10 * 1024, 1200 * 1024, 5, 40 * 1024};
             const qsizetype end = std::min(data.size(), at + packed);
             std::string block;
@@ -131,37 +128,31 @@ TEST(ZipArchive, RoundTripThroughOurReaderAndPythonZipfile) {
     const struct {
         const char* what;
         Parts parts;
-        qsizetype chunkSize;
-        int threads;
         qsizetype packed = 0;
         qsizetype memoryLimit = PackedPart::defaultMemoryLimit;
     } cases[] = {
-        {"empty entry", {{QStringLiteral("leer.xml"), QByteArray()}}, ZipWriter::defaultChunkSize, 0},
-        {"small entries", {{"a.xml", "<a/>"}, {"b/c.txt", "Hallo"}, {"d", QByteArray(1, '\0')}},
-         ZipWriter::defaultChunkSize, 0},
+        {"empty entry", {{QStringLiteral("leer.xml"), QByteArray()}}},
+        {"small entries", {{"a.xml", "<a/>"}, {"b/c.txt", "Hallo"}, {"d", QByteArray(1, '\0')}}},
         {"names with umlauts",
-         {{QStringLiteral("Blätter/Árvíztűrő tükörfúrógép.xml"), "<x>ő</x>"}, {QStringLiteral("größe.bin"), "1"}},
-         ZipWriter::defaultChunkSize, 0},
-        {"several MB in chunks of 1 MB on all processors", {{"xl/worksheets/sheet1.xml", big}},
-         ZipWriter::defaultChunkSize, 0},
-        {"several MB in many small chunks", {{"sheet.xml", big}, {"after.xml", "<after/>"}}, 64 * 1024, 3},
-        {"chunks filled exactly", {{"exact.xml", exactChunks}}, 64 * 1024, 2},
-        {"one thread", {{"sheet.xml", big.left(3 * 1024 * 1024)}}, 256 * 1024, 1},
-        {"packed beforehand, some blocks shorter than the window", {{"sheet.xml", big}, {"tail.xml", "<t/>"}},
-         256 * 1024, 0, 3 * 1024 * 1024},
-        {"packed beforehand, one thread", {{"sheet.xml", big.left(2 * 1024 * 1024)}}, 256 * 1024, 1, 1600 * 1024},
-        {"packed beforehand, nothing after it", {{"sheet.xml", big.left(1000 + 300 * 1024 + 10 * 1024)}},
-         ZipWriter::defaultChunkSize, 0, 400 * 1024},
-        {"packed beforehand, shorter than the window, much after it", {{"sheet.xml", big}},
-         ZipWriter::defaultChunkSize, 0, 20 * 1024},
-        {"packed beforehand, nothing in it", {{"a.xml", "<a/>"}}, ZipWriter::defaultChunkSize, 0, 100},
-        {"packed beforehand through its temporary file", {{"sheet.xml", big}, {"b.xml", big.left(500000)}},
-         ZipWriter::defaultChunkSize, 0, 4 * 1024 * 1024, 64 * 1024},
+         {{QStringLiteral("Blätter/Árvíztűrő tükörfúrógép.xml"), "<x>ő</x>"}, {QStringLiteral("größe.bin"), "1"}}},
+        {"several MB", {{"xl/worksheets/sheet1.xml", big}}},
+        {"several MB, then a small entry", {{"sheet.xml", big}, {"after.xml", "<after/>"}}},
+        {"a multiple of the output buffer", {{"exact.xml", exactChunks}}},
+        {"packed beforehand, some blocks shorter than the window",
+         {{"sheet.xml", big}, {"tail.xml", "<t/>"}},
+         3 * 1024 * 1024},
+        {"packed beforehand, nothing after it", {{"sheet.xml", big.left(1000 + 300 * 1024 + 10 * 1024)}}, 400 * 1024},
+        {"packed beforehand, shorter than the window, much after it", {{"sheet.xml", big}}, 20 * 1024},
+        {"packed beforehand, nothing in it", {{"a.xml", "<a/>"}}, 100},
+        {"packed beforehand through its temporary file",
+         {{"sheet.xml", big}, {"b.xml", big.left(500000)}},
+         4 * 1024 * 1024,
+         64 * 1024},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Written w = zipOf(c.parts, c.chunkSize, c.threads, c.packed, c.memoryLimit);
+        const Written w = zipOf(c.parts, c.packed, c.memoryLimit);
         ASSERT_TRUE(w.error.isEmpty()) << w.error.toStdString();
 
         ZipReader reader;
@@ -203,14 +194,15 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 }
 
 TEST(ZipArchive, ChunksPackAgainstTheDataBeforeThem) {
-    // 20 KB of noise over and over: each chunk finds it in the end of the one
-    // before, so the archive holds it about once, not once per chunk.
+    // 20 KB of noise over and over: deflate finds each repeat in the bytes
+    // before it, also across the output buffer's refills, so the archive
+    // holds it about once.
     std::mt19937 random(7);
     QByteArray noise(20 * 1024, '\0');
     for (char& c : noise)
         c = char(random());
-    const QByteArray data = noise.repeated(150); // 3 MB, 48 chunks of 64 KB
-    const Written w = zipOf({{"noise.bin", data}}, 64 * 1024, 4);
+    const QByteArray data = noise.repeated(150); // 3 MB
+    const Written w = zipOf({{"noise.bin", data}});
     ASSERT_TRUE(w.error.isEmpty());
     EXPECT_LT(w.archive.size(), 100 * 1024);
     ZipReader reader;
@@ -242,7 +234,7 @@ TEST(ZipArchive, APackedPartThatCannotHoldItsBytesFailsTheArchive) {
     ASSERT_TRUE(writeFile(notAFolder, "x"));
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    PackedPart part(ZipWriter::defaultLevel, 2, 64 * 1024); // beyond 64 KB its bytes go to a file
+    PackedPart part(ZipWriter::defaultLevel, 64 * 1024); // beyond 64 KB its bytes go to a file
     for (qsizetype at = 0; at < big.size(); at += 256 * 1024)
         part.add(std::string(big.constData() + at, size_t(std::min<qsizetype>(256 * 1024, big.size() - at))));
     part.close();
@@ -267,14 +259,12 @@ TEST(ZipArchive, APackedPartThatCannotHoldItsBytesFailsTheArchive) {
 
 TEST(ZipArchive, AFullDiskFailsWithItsMessage) {
     const QByteArray big = sheetLikeData(3 * 1024 * 1024, 4);
-    // Full in the first header, among the chunks on the workers, in the directory.
+    // Full in the first header, amid the packed data, in the directory.
     for (const qint64 room : {qint64(10), qint64(100 * 1024), qint64(0)}) {
         SCOPED_TRACE(room);
         QBuffer probe;
         probe.open(QIODevice::WriteOnly);
         const auto fill = [&big](ZipWriter& zip) {
-            zip.setChunkSize(64 * 1024);
-            zip.setThreads(4);
             bool ok = zip.beginEntry("sheet.xml");
             for (qsizetype at = 0; ok && at < big.size(); at += 100000)
                 ok = zip.write(big.constData() + at, std::min<qsizetype>(100000, big.size() - at));
@@ -344,16 +334,20 @@ TEST(ZipArchive, ReadsWhatOtherToolsWriteAndRefusesWhatItCannot) {
         {"bzip2", patched(10, 12), ReadProblem::Kind::Unsupported},
         {"checksum wrong", badChecksum, ReadProblem::Kind::Damaged},
         {"data damaged", flipped, ReadProblem::Kind::Damaged},
-        {"declared shorter", [&] {
+        {"declared shorter",
+         [&] {
              QByteArray z = plain;
              qToLittleEndian<quint32>(100, z.data() + central + 24);
              return z;
-         }(), ReadProblem::Kind::Damaged},
-        {"data cut off", [&] {
+         }(),
+         ReadProblem::Kind::Damaged},
+        {"data cut off",
+         [&] {
              QByteArray z = plain;
              qToLittleEndian<quint32>(quint32(plain.size()), z.data() + central + 20);
              return z;
-         }(), ReadProblem::Kind::Damaged},
+         }(),
+         ReadProblem::Kind::Damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

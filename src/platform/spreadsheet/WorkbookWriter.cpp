@@ -214,7 +214,7 @@ void appendNumber(std::string& out, double v) {
     char buf[32];
     // Whole numbers (most cells) the quick way; others in the shortest form that reads back exactly.
     const auto r = std::fabs(v) < 1e15 && v == std::trunc(v) ? std::to_chars(buf, buf + sizeof buf, qint64(v))
-                                                              : std::to_chars(buf, buf + sizeof buf, v);
+                                                             : std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 
@@ -249,24 +249,43 @@ double fileColumnWidth(double characters) {
 
 // Format codes the spreadsheet knows by number.
 int builtinFormatId(const QString& code) {
-    static const char* const codes[] = {
-        "General", "0", "0.00", "#,##0", "#,##0.00", "($#,##0_);($#,##0)", "($#,##0_);[Red]($#,##0)",
-        "($#,##0.00_);($#,##0.00)", "($#,##0.00_);[Red]($#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?", ("# ?" "?/??"),
-        "m/d/yy", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss", "m/d/yy h:mm"};
-    static const std::pair<int, const char*> more[] = {
-        {37, "(#,##0_);(#,##0)"},
-        {38, "(#,##0_);[Red](#,##0)"},
-        {39, "(#,##0.00_);(#,##0.00)"},
-        {40, "(#,##0.00_);[Red](#,##0.00)"},
-        {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
-        {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
-        {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
-        {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
-        {45, "mm:ss"},
-        {46, "[h]:mm:ss"},
-        {47, "mm:ss.0"},
-        {48, "##0.0E+0"},
-        {49, "@"}};
+    static const char* const codes[] = {"General",
+                                        "0",
+                                        "0.00",
+                                        "#,##0",
+                                        "#,##0.00",
+                                        "($#,##0_);($#,##0)",
+                                        "($#,##0_);[Red]($#,##0)",
+                                        "($#,##0.00_);($#,##0.00)",
+                                        "($#,##0.00_);[Red]($#,##0.00)",
+                                        "0%",
+                                        "0.00%",
+                                        "0.00E+00",
+                                        "# ?/?",
+                                        ("# ?"
+                                         "?/??"),
+                                        "m/d/yy",
+                                        "d-mmm-yy",
+                                        "d-mmm",
+                                        "mmm-yy",
+                                        "h:mm AM/PM",
+                                        "h:mm:ss AM/PM",
+                                        "h:mm",
+                                        "h:mm:ss",
+                                        "m/d/yy h:mm"};
+    static const std::pair<int, const char*> more[] = {{37, "(#,##0_);(#,##0)"},
+                                                       {38, "(#,##0_);[Red](#,##0)"},
+                                                       {39, "(#,##0.00_);(#,##0.00)"},
+                                                       {40, "(#,##0.00_);[Red](#,##0.00)"},
+                                                       {41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)"},
+                                                       {42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
+                                                       {43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+                                                       {44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"},
+                                                       {45, "mm:ss"},
+                                                       {46, "[h]:mm:ss"},
+                                                       {47, "mm:ss.0"},
+                                                       {48, "##0.0E+0"},
+                                                       {49, "@"}};
     for (int i = 0; i < int(std::size(codes)); ++i)
         if (code == QLatin1String(codes[i]))
             return i;
@@ -395,8 +414,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static size_t indexIn(std::vector<T>& list, const T& value) {
+    template <typename T> static size_t indexIn(std::vector<T>& list, const T& value) {
         const auto it = std::find(list.begin(), list.end(), value);
         if (it != list.end())
             return size_t(it - list.begin());
@@ -659,11 +677,9 @@ namespace {
 
 enum class CellKind { Value, Formula, ArrayFormula };
 
-// Rows are written into blocks of 256 KB, each packed on a worker thread as
-// soon as it is full while the next one is filled (PackedPart: the packed
-// rows go to a temporary file beyond its memory limit). Small blocks come
-// back for the next rows soon, and the last one is packed soon after the last
-// row; the file is no larger than with 1 MB blocks. The sheet's head,
+// Rows are written into blocks of 256 KB, each packed as soon as it is full
+// (PackedPart: the packed rows go to a temporary file beyond its memory
+// limit), so a long sheet never lies in memory whole. The sheet's head,
 // decided at its end, is packed when the workbook is saved.
 constexpr size_t blockSize = 256 << 10;
 constexpr size_t blockRoom = blockSize + blockSize / 8; // a row more
@@ -699,7 +715,7 @@ struct WorkbookStream::Private {
         std::optional<double> width;
         double fittedWidth = 0;
         const DisplayMeasure* measure = nullptr; // of `format`, once a cell is fitted
-        std::string letters;                    // "A", "AB", once a cell is written
+        std::string letters;                     // "A", "AB", once a cell is written
     };
     SheetPart* sheet = nullptr;
     std::vector<Column> columns;
@@ -720,7 +736,8 @@ struct WorkbookStream::Private {
     }
     void packingProblem() {
         if (!sheet->body->error().isEmpty())
-            problem(QStringLiteral("das Blatt %1 kann nicht gepackt werden (%2)").arg(sheet->name, sheet->body->error()));
+            problem(
+                QStringLiteral("das Blatt %1 kann nicht gepackt werden (%2)").arg(sheet->name, sheet->body->error()));
     }
     bool usable(int row, int column) {
         if (!error.isEmpty())

@@ -9,23 +9,15 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace hv {
 
 namespace {
 
 constexpr quint64 maxSize32 = 0xFFFFFFFFull;
-constexpr qsizetype windowSize = 32 * 1024; // deflate looks back this far
-// A chunk this short is packed where it is handed over: a thread would cost more.
-constexpr size_t smallChunk = 64 * 1024;
 constexpr quint16 utf8NameFlag = 1 << 11;
 
 void put16(char* at, quint16 v) {
@@ -49,226 +41,67 @@ std::pair<quint16, quint16> dosStamp(const QDateTime& t) {
             quint16((h.hour() << 11) | (h.minute() << 5) | (h.second() / 2))};
 }
 
-// One piece of an entry and what deflate made of it.
-// Bytes that are written before they are read: growing them fills nothing in.
-struct Output {
-    std::unique_ptr<char[]> data;
-    size_t size = 0, capacity = 0;
-    void reserve(size_t n) {
-        if (n <= capacity)
-            return;
-        std::unique_ptr<char[]> more(new char[n]);
-        if (size)
-            std::memcpy(more.get(), data.get(), size);
-        data = std::move(more);
-        capacity = n;
-    }
-};
-
-// Chunks are used again for the next pieces: their buffers stay allocated.
-struct Chunk {
-    std::string input;
-    std::string dictionary; // the end of the piece before
-    bool last = false;
-    Output output;
-    uLong crc = 0;
-    QString error;
-    std::atomic<bool> finished = false; // set by the worker, read by the writer
-};
-
-// A raw deflate stream of one piece: a continuation of the pieces before
-// (primed with their last 32 KB), ended on a byte boundary so that the
-// pieces join into one stream, the last one closing it.
-void deflateChunk(z_stream& zs, Chunk& c) {
-    c.crc = crc32_z(0, reinterpret_cast<const Bytef*>(c.input.data()), c.input.size());
-    if (deflateReset(&zs) != Z_OK) {
-        c.error = QStringLiteral("zlib kann nicht packen");
-        return;
-    }
-    if (!c.dictionary.empty() &&
-        deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(c.dictionary.data()), uInt(c.dictionary.size())) !=
-            Z_OK) {
-        c.error = QStringLiteral("zlib kann nicht packen");
-        return;
-    }
-    Output& out = c.output;
-    out.size = 0;
-    out.reserve(deflateBound(&zs, uLong(c.input.size())) + 64);
-    zs.next_in = reinterpret_cast<Bytef*>(c.input.data());
-    zs.avail_in = uInt(c.input.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data.get());
-    zs.avail_out = uInt(out.capacity);
-    const int flush = c.last ? Z_FINISH : Z_SYNC_FLUSH;
-    for (;;) {
-        const int rc = deflate(&zs, flush);
-        if (rc == Z_STREAM_END || (flush == Z_SYNC_FLUSH && rc == Z_OK && zs.avail_in == 0 && zs.avail_out > 0))
-            break;
-        if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            c.error = QStringLiteral("zlib: %1").arg(QString::fromLatin1(zs.msg ? zs.msg : "Fehler"));
-            return;
-        }
-        if (zs.avail_out == 0) { // deflateBound is an upper limit, but stay safe
-            out.size = out.capacity;
-            out.reserve(out.capacity * 2);
-            zs.next_out = reinterpret_cast<Bytef*>(out.data.get() + out.size);
-            zs.avail_out = uInt(out.capacity - out.size);
-        }
-    }
-    out.size = size_t(reinterpret_cast<char*>(zs.next_out) - out.data.get());
-}
-
-struct DeflateStream {
-    z_stream zs{};
-    bool ok = false;
-    explicit DeflateStream(int level) { ok = deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~DeflateStream() {
-        if (ok)
-            deflateEnd(&zs);
-    }
-    DeflateStream(const DeflateStream&) = delete;
-    DeflateStream& operator=(const DeflateStream&) = delete;
-    void run(Chunk& c) {
-        if (ok)
-            deflateChunk(zs, c);
-        else
-            c.error = QStringLiteral("nicht genug Speicher zum Packen");
-    }
-};
-
-// Worker threads that deflate chunks, each with a stream of its own. A
-// thread is started when a chunk finds none idle, up to `count`: a sheet of a
-// few chunks does not pay for threads (and their streams' memory) it never uses.
-class Workers {
-public:
-    Workers(int count, int level) : m_count(count), m_level(level) {}
-    ~Workers() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_work.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-    void start(Chunk* c) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_queue.push_back(c);
-            if (m_idle < qsizetype(m_queue.size()) && int(m_threads.size()) < m_count)
-                m_threads.emplace_back([this] { loop(m_level); });
-        }
-        m_work.notify_one();
-    }
-    void wait(Chunk* c) {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [c] { return c->finished.load(); });
-    }
-
-private:
-    void loop(int level) {
-        DeflateStream stream(level);
-        for (;;) {
-            Chunk* c;
-            {
-                std::unique_lock lock(m_mutex);
-                ++m_idle;
-                m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-                --m_idle;
-                if (m_queue.empty())
-                    return;
-                c = m_queue.front();
-                m_queue.pop_front();
-            }
-            stream.run(*c);
-            {
-                std::lock_guard lock(m_mutex);
-                c->finished = true;
-            }
-            m_done.notify_all();
-        }
-    }
-
-    const int m_count, m_level;
-    std::mutex m_mutex;
-    std::condition_variable m_work, m_done;
-    std::deque<Chunk*> m_queue;
-    bool m_stop = false;
-    qsizetype m_idle = 0; // threads waiting for a chunk
-    std::vector<std::thread> m_threads;
-};
-
 } // namespace
 
 namespace zip {
 
-// Deflates one entry after the other. Data is cut into chunks; an entry of a
-// single chunk, and a short chunk, is packed on the calling thread, longer
-// ones on the workers, with at most two chunks more than workers under way.
-// The output goes to the sink in order, on the calling thread.
+// Deflates one entry after the other on the calling thread, as the data comes,
+// into an output buffer that goes to the sink whenever it is full. A part
+// packed beforehand joins the stream after a sync flush (which ends on a byte
+// boundary); the stream then starts afresh, so that nothing after the part
+// refers back across it.
 class Deflater {
 public:
     using Sink = std::function<bool(const char*, qsizetype)>;
 
-    Deflater(int level, int threads, qsizetype chunkSize) : m_level(level), m_threads(threads), m_chunkSize(chunkSize) {}
+    explicit Deflater(int level) : m_level(level) {}
+    ~Deflater() {
+        if (m_open)
+            deflateEnd(&m_zs);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
     void begin() {
-        m_current.clear();
-        m_tail.clear();
         m_crc = crc32(0, nullptr, 0);
         m_size = m_packed = 0;
-        m_chunks = 0;
+        m_pending = false;
+        m_used = 0;
         m_error.clear();
+        if (m_open && deflateReset(&m_zs) != Z_OK)
+            m_error = QStringLiteral("zlib kann nicht packen");
     }
 
-    // false when a chunk failed (error()) or the sink refused its output.
+    // false when zlib failed (error()) or the sink refused the output.
     bool add(const char* data, qsizetype size, const Sink& sink) {
         m_size += quint64(size);
+        // avail_in is 32 bits wide: long data goes in pieces.
+        constexpr qsizetype piece = qsizetype(1) << 30;
         while (size > 0) {
-            if (m_current.capacity() < size_t(m_chunkSize))
-                m_current.reserve(size_t(m_chunkSize));
-            const qsizetype room = m_chunkSize - qsizetype(m_current.size());
-            const qsizetype n = std::min(room, size);
-            m_current.append(data, size_t(n));
+            const qsizetype n = std::min(size, piece);
+            m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(data), size_t(n));
+            if (!run(data, n, Z_NO_FLUSH, sink))
+                return false;
+            m_pending = true;
             data += n;
             size -= n;
-            if (qsizetype(m_current.size()) == m_chunkSize && !submit(false, sink))
-                return false;
         }
-        return true;
-    }
-
-    // The caller's bytes as chunks of their own, without a copy: the piece
-    // begun before goes first, as a chunk however short.
-    bool addOwned(std::string&& block, const Sink& sink) {
-        if (block.empty())
-            return true;
-        if (!m_current.empty() && !submit(false, sink))
-            return false;
-        m_size += quint64(block.size());
-        m_current.swap(block);
-        if (!submit(false, sink))
-            return false;
-        // The caller gets the room of a chunk packed before, where there is one.
-        if (block.capacity() < m_current.capacity())
-            block.swap(m_current);
-        if (!m_spare.empty() && block.capacity() < m_spare.back()->input.capacity())
-            block.swap(m_spare.back()->input);
-        block.clear();
         return true;
     }
 
     bool finish(const Sink& sink) {
         if (m_size == 0)
             return true; // stored, nothing to pack
-        return submit(true, sink) && drainAll(sink);
+        return run(nullptr, 0, Z_FINISH, sink) && drain(sink);
     }
 
     // Everything handed over is packed and has gone to the sink; the stream
     // stays open for more.
     bool flush(const Sink& sink) {
-        if (!m_current.empty() && !submit(false, sink))
-            return false;
-        return drainAll(sink);
+        if (!m_pending)
+            return true;
+        m_pending = false;
+        return run(nullptr, 0, Z_SYNC_FLUSH, sink) && drain(sink);
     }
 
     // Continues the stream with `other`'s, which is flushed: `copy` hands its
@@ -279,29 +112,11 @@ public:
         m_crc = crc32_combine(m_crc, other.m_crc, z_off_t(other.m_size));
         m_size += other.m_size;
         m_packed += other.m_packed;
-        m_chunks += other.m_chunks;
-        m_tail += other.m_tail;
-        if (qsizetype(m_tail.size()) > windowSize)
-            m_tail.erase(0, m_tail.size() - size_t(windowSize));
+        if (m_open && deflateReset(&m_zs) != Z_OK) {
+            m_error = QStringLiteral("zlib kann nicht packen");
+            return false;
+        }
         return true;
-    }
-
-    // Chunks still under way are waited for (they point into this object).
-    void abandon() {
-        while (!m_flight.empty()) {
-            if (!m_flight.front()->finished)
-                m_workers->wait(m_flight.front().get());
-            m_flight.pop_front();
-        }
-    }
-
-    // Once nothing is under way: the threads and their streams' memory go.
-    void releaseThreads() {
-        if (m_flight.empty()) {
-            m_workers.reset();
-            m_inline.reset();
-            m_spare.clear();
-        }
     }
 
     quint32 crc() const { return quint32(m_crc); }
@@ -309,101 +124,62 @@ public:
     quint64 packed() const { return m_packed; }
     const QString& error() const { return m_error; }
 
-    ~Deflater() {
-        if (m_workers)
-            abandon();
-    }
-
 private:
-    int threadCount() const {
-        if (m_threads > 0)
-            return m_threads;
-        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    }
+    static constexpr size_t outputSize = 256 * 1024;
 
-    bool submit(bool last, const Sink& sink) {
-        std::unique_ptr<Chunk> c;
-        if (m_spare.empty()) {
-            c = std::make_unique<Chunk>();
-        } else {
-            c = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-        c->input.swap(m_current);
-        m_current.clear();
-        c->dictionary = m_tail;
-        c->last = last;
-        c->error.clear();
-        c->finished = false;
-        if (!last) {
-            // The window the next chunk is primed with: the end of the data so
-            // far, reaching into the chunk before where this one is short.
-            const std::string& in = c->input;
-            if (qsizetype(in.size()) >= windowSize) {
-                m_tail.assign(in.end() - windowSize, in.end());
-            } else {
-                m_tail += in;
-                if (qsizetype(m_tail.size()) > windowSize)
-                    m_tail.erase(0, m_tail.size() - size_t(windowSize));
-            }
-        }
-        const bool first = m_chunks++ == 0;
-        if ((last && first) || threadCount() == 1 || c->input.size() < smallChunk) {
-            if (!m_inline)
-                m_inline = std::make_unique<DeflateStream>(m_level);
-            m_inline->run(*c);
-            c->finished = true;
-            m_flight.push_back(std::move(c));
-        } else {
-            if (!m_workers)
-                m_workers = std::make_unique<Workers>(threadCount(), m_level);
-            m_workers->start(c.get());
-            m_flight.push_back(std::move(c));
-            while (qsizetype(m_flight.size()) > threadCount() + 2)
-                if (!drainOne(sink))
-                    return false;
-        }
-        // What is done goes on at once: its chunk (and its room) serves the next piece.
-        while (!m_flight.empty() && m_flight.front()->finished)
-            if (!drainOne(sink))
-                return false;
-        return true;
-    }
-
-    bool drainAll(const Sink& sink) {
-        while (!m_flight.empty())
-            if (!drainOne(sink))
-                return false;
-        return true;
-    }
-
-    bool drainOne(const Sink& sink) {
-        std::unique_ptr<Chunk> c = std::move(m_flight.front());
-        m_flight.pop_front();
-        if (!c->finished)
-            m_workers->wait(c.get());
-        if (!c->error.isEmpty()) {
-            m_error = c->error;
+    bool open() {
+        if (m_open)
+            return true;
+        if (deflateInit2(&m_zs, m_level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            m_error = QStringLiteral("nicht genug Speicher zum Packen");
             return false;
         }
-        m_crc = crc32_combine(m_crc, c->crc, z_off_t(c->input.size()));
-        m_packed += quint64(c->output.size);
-        const bool ok = sink(c->output.data.get(), qsizetype(c->output.size));
-        m_spare.push_back(std::move(c));
+        m_open = true;
+        m_out.reset(new char[outputSize]);
+        m_used = 0;
+        return true;
+    }
+
+    bool run(const char* data, qsizetype size, int flush, const Sink& sink) {
+        if (!m_error.isEmpty() || !open())
+            return false;
+        m_zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_zs.avail_in = uInt(size);
+        for (;;) {
+            m_zs.next_out = reinterpret_cast<Bytef*>(m_out.get() + m_used);
+            m_zs.avail_out = uInt(outputSize - m_used);
+            const int rc = deflate(&m_zs, flush);
+            m_used = outputSize - m_zs.avail_out;
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+                m_error = QStringLiteral("zlib: %1").arg(QString::fromLatin1(m_zs.msg ? m_zs.msg : "Fehler"));
+                return false;
+            }
+            if (m_used == outputSize && !drain(sink))
+                return false;
+            // Done when the input is taken and deflate had room to say all it had.
+            if (rc == Z_STREAM_END || (m_zs.avail_in == 0 && m_zs.avail_out > 0 && flush != Z_FINISH))
+                return true;
+        }
+    }
+
+    bool drain(const Sink& sink) {
+        if (m_used == 0)
+            return true;
+        m_packed += quint64(m_used);
+        const bool ok = sink(m_out.get(), qsizetype(m_used));
+        m_used = 0;
         return ok;
     }
 
-    int m_level, m_threads;
-    qsizetype m_chunkSize;
-    std::string m_current, m_tail;
+    int m_level;
+    z_stream m_zs{};
+    bool m_open = false;
+    bool m_pending = false; // data went in since the last flush
+    std::unique_ptr<char[]> m_out;
+    size_t m_used = 0;
     uLong m_crc = 0;
     quint64 m_size = 0, m_packed = 0;
-    qint64 m_chunks = 0;
     QString m_error;
-    std::deque<std::unique_ptr<Chunk>> m_flight;
-    std::vector<std::unique_ptr<Chunk>> m_spare;
-    std::unique_ptr<DeflateStream> m_inline;
-    std::unique_ptr<Workers> m_workers;
 };
 
 } // namespace zip
@@ -418,21 +194,9 @@ void ZipWriter::setTimestamp(const QDateTime& localTime) {
     m_stamp = dosStamp(localTime);
 }
 
-void ZipWriter::setThreads(int threads) {
-    m_threads = std::max(0, threads);
-    m_deflater.reset();
-}
-
-void ZipWriter::setChunkSize(qsizetype bytes) {
-    m_chunkSize = std::max<qsizetype>(windowSize, bytes);
-    m_deflater.reset();
-}
-
 bool ZipWriter::fail(const QString& why) {
     if (m_error.isEmpty())
         m_error = why;
-    if (m_deflater)
-        m_deflater->abandon();
     return false;
 }
 
@@ -489,7 +253,7 @@ bool ZipWriter::beginEntry(const QString& name) {
     e.method = Z_DEFLATED;
     m_entries.push_back(e);
     if (!m_deflater)
-        m_deflater = std::make_unique<zip::Deflater>(m_level, m_threads, m_chunkSize);
+        m_deflater = std::make_unique<zip::Deflater>(m_level);
     m_deflater->begin();
     m_inEntry = true;
     // Sizes and checksum are filled in by endEntry().
@@ -560,7 +324,8 @@ bool ZipWriter::finish() {
     if (!m_error.isEmpty())
         return false;
     if (m_inEntry)
-        return fail(QStringLiteral("der Teil %1 ist nicht abgeschlossen").arg(QString::fromUtf8(m_entries.back().name)));
+        return fail(
+            QStringLiteral("der Teil %1 ist nicht abgeschlossen").arg(QString::fromUtf8(m_entries.back().name)));
     if (m_finished)
         return true;
     const auto stamp = m_stamp;
@@ -604,9 +369,8 @@ namespace hv {
 
 // ---- PackedPart ----
 
-PackedPart::PackedPart(int level, int threads, qsizetype memoryLimit)
-    : m_deflater(std::make_unique<zip::Deflater>(std::clamp(level, 1, 9), std::max(0, threads),
-                                                 ZipWriter::defaultChunkSize)),
+PackedPart::PackedPart(int level, qsizetype memoryLimit)
+    : m_deflater(std::make_unique<zip::Deflater>(std::clamp(level, 1, 9))),
       m_memoryLimit(std::max<qsizetype>(0, memoryLimit)) {
     m_deflater->begin();
 }
@@ -620,7 +384,6 @@ quint64 PackedPart::size() const {
 bool PackedPart::fail(const QString& why) {
     if (m_error.isEmpty())
         m_error = why;
-    m_deflater->abandon();
     return false;
 }
 
@@ -628,7 +391,7 @@ bool PackedPart::fail(const QString& why) {
 // about a chunk each); all of them go to the temporary file once they pass
 // the memory limit.
 bool PackedPart::hold(const char* data, qsizetype size) {
-    constexpr size_t piece = ZipWriter::defaultChunkSize;
+    constexpr size_t piece = 1 << 20;
     if (m_held.empty() || m_held.back().size() + size_t(size) > m_held.back().capacity()) {
         m_held.emplace_back();
         m_held.back().reserve(std::max(piece, size_t(size)));
@@ -644,7 +407,8 @@ bool PackedPart::hold(const char* data, qsizetype size) {
     }
     for (const std::string& h : m_held)
         if (m_file->write(h.data(), qint64(h.size())) != qint64(h.size()))
-            return fail(QStringLiteral("die temporäre Datei kann nicht geschrieben werden (%1)").arg(m_file->errorString()));
+            return fail(
+                QStringLiteral("die temporäre Datei kann nicht geschrieben werden (%1)").arg(m_file->errorString()));
     m_held.clear();
     m_heldBytes = 0;
     return true;
@@ -663,18 +427,14 @@ std::string PackedPart::add(std::string&& block) {
         return std::move(block);
     }
     const auto sink = [this](const char* data, qsizetype size) { return hold(data, size); };
-    if (!m_deflater->addOwned(std::move(block), sink))
+    if (!m_deflater->add(block.data(), qsizetype(block.size()), sink))
         fail(m_error.isEmpty() ? m_deflater->error() : m_error);
-    // addOwned() left the block before this one's in `block`, emptied.
-    block.clear();
+    block.clear(); // its room serves the next bytes
     return std::move(block);
 }
 
 void PackedPart::close() {
-    // Packed to the end now, so that a workbook of many sheets never holds
-    // more than one sheet's threads.
-    if (complete())
-        m_deflater->releaseThreads();
+    complete();
 }
 
 bool PackedPart::complete() {
@@ -691,7 +451,7 @@ bool PackedPart::copyTo(const std::function<bool(const char*, qsizetype)>& sink)
     if (m_file) {
         if (!m_file->seek(0))
             return fail(QStringLiteral("die temporäre Datei ist nicht lesbar (%1)").arg(m_file->errorString()));
-        std::vector<char> buffer(static_cast<size_t>(ZipWriter::defaultChunkSize));
+        std::vector<char> buffer(size_t(1) << 20);
         for (;;) {
             const qint64 n = m_file->read(buffer.data(), qint64(buffer.size()));
             if (n < 0)

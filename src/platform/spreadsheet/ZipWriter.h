@@ -22,10 +22,9 @@ class PackedPart;
 
 // Writes a zip archive into a seekable device (a file, or a buffer), one
 // entry after the other: each is deflated (stored when empty), its name in
-// UTF-8, its local header completed once the entry is written. Big entries
-// are compressed in chunks on several threads, each chunk primed with the
-// end of the one before, so the result is one ordinary deflate stream; only
-// a few chunks are held at a time, never the whole entry.
+// UTF-8, its local header completed once the entry is written. Entries are
+// deflated as their bytes come, on the calling thread: only an output buffer
+// is held, never the whole entry.
 //
 // No zip64: an entry or archive beyond 4 GiB - 1 bytes, or more than 65535
 // entries, is refused with a message.
@@ -40,7 +39,6 @@ public:
     // level 5 packs it 1.4 % larger than 6 in about two thirds of the time;
     // below 5 zlib stops trying lazy matches and the file grows by 15 %.
     static constexpr int defaultLevel = 5;
-    static constexpr qsizetype defaultChunkSize = 1 << 20;
 
     explicit ZipWriter(QIODevice& device, int level = defaultLevel);
     ~ZipWriter();
@@ -49,10 +47,6 @@ public:
 
     // Date and time the entries carry (now, unless set before the first entry).
     void setTimestamp(const QDateTime& localTime);
-    // Threads used for big entries (0: one per processor) and the size of their
-    // chunks (at least 32 KB); set before the first entry.
-    void setThreads(int threads);
-    void setChunkSize(qsizetype bytes);
 
     bool beginEntry(const QString& name);
     bool write(const char* data, qsizetype size);
@@ -84,22 +78,22 @@ private:
 
     QIODevice& m_device;
     int m_level;
-    int m_threads = 0;
-    qsizetype m_chunkSize = defaultChunkSize;
     std::vector<Entry> m_entries;
     bool m_inEntry = false, m_finished = false;
     std::unique_ptr<zip::Deflater> m_deflater; // of the open entry
-    quint64 m_offset = 0;                 // bytes written so far
-    std::pair<quint16, quint16> m_stamp;  // MS-DOS date and time of every entry
+    quint64 m_offset = 0;                      // bytes written so far
+    std::pair<quint16, quint16> m_stamp;       // MS-DOS date and time of every entry
     QString m_error;
 };
 
 // Data packed while it is still being made, before the archive it goes into
-// is written: each block handed over is deflated on a worker thread while the
-// caller fills the next one, and what deflate made of it is held (in a
-// temporary file beyond `memoryLimit` bytes) until ZipWriter::write(PackedPart&)
-// copies it into an entry. The blocks handed over come back emptied, their
-// room kept, so that a long part goes through a few blocks of memory.
+// is written: each block handed over is deflated at once, on the calling
+// thread, and what deflate made of it is held (in a temporary file beyond
+// `memoryLimit` bytes) until ZipWriter::write(PackedPart&) copies it into an
+// entry. The blocks handed over come back emptied, their room kept, so that a
+// long part goes through one block of memory. (Worker threads deflating the
+// blocks measured no faster for sheets of a few hundred rows, for a third more
+// CPU.)
 //
 //     PackedPart body;
 //     std::string block;
@@ -110,8 +104,7 @@ class PackedPart {
 public:
     static constexpr qsizetype defaultMemoryLimit = 16 << 20;
 
-    explicit PackedPart(int level = ZipWriter::defaultLevel, int threads = 0,
-                        qsizetype memoryLimit = defaultMemoryLimit);
+    explicit PackedPart(int level = ZipWriter::defaultLevel, qsizetype memoryLimit = defaultMemoryLimit);
     ~PackedPart();
     PackedPart(const PackedPart&) = delete;
     PackedPart& operator=(const PackedPart&) = delete;
@@ -119,7 +112,7 @@ public:
     // Takes `block` over; returns an empty block (of an earlier call, its room
     // kept, or a new one) for the next bytes.
     std::string add(std::string&& block);
-    // Nothing more is added: waits for the last chunks, and the threads go.
+    // Nothing more is added: the last bytes are packed.
     void close();
 
     quint64 size() const; // bytes handed over
@@ -130,7 +123,7 @@ private:
     friend class ZipWriter;
     bool hold(const char* data, qsizetype size);
     bool fail(const QString& why);
-    // Waits for every chunk: all packed bytes are held.
+    // Flushes the stream: all packed bytes are held.
     bool complete();
     // The packed bytes in order, from the temporary file, then from memory.
     bool copyTo(const std::function<bool(const char*, qsizetype)>& sink);
