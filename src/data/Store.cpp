@@ -8,11 +8,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <sqlite3.h>
 
 namespace hv {
 
-QString quoteIdent(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+QString quoteIdent(const QString& name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
 
 static const char* kRefTag = "HV9734";
 
@@ -26,9 +29,12 @@ const TableDef& Store::table(const QString& name) {
 static QString sqlType(FieldType t) {
     switch (t) {
     case FieldType::String:
-    case FieldType::Date: return "TEXT";
-    case FieldType::Float: return "REAL";
-    default: return "INTEGER";
+    case FieldType::Date:
+        return "TEXT";
+    case FieldType::Float:
+        return "REAL";
+    default:
+        return "INTEGER";
     }
 }
 
@@ -48,10 +54,10 @@ struct RefLink {
     const char* detailField;
 };
 static const RefLink kRefLinks[] = {
-    {"szinnev", "Szinkod", "modul", "Szinkod"},       {"nyitasirany", "Nyitaskod", "modul", "Nyitaskod"},
-    {"modulnev", "Modulkod", "modul", "Modulkod"},    {"modulnev", "Modulkod", "garnitura", "Modulkod"},
-    {"arlista", "BSNR", "modul", "BSNR"},             {"arlista", "BSNR", "modul", "TSBSNR"},
-    {"arlista", "BSNR", "profil", "Bsnr"},            {"arlista", "BSNR", "converter", "REHAU"},
+    {"szinnev", "Szinkod", "modul", "Szinkod"},    {"nyitasirany", "Nyitaskod", "modul", "Nyitaskod"},
+    {"modulnev", "Modulkod", "modul", "Modulkod"}, {"modulnev", "Modulkod", "garnitura", "Modulkod"},
+    {"arlista", "BSNR", "modul", "BSNR"},          {"arlista", "BSNR", "modul", "TSBSNR"},
+    {"arlista", "BSNR", "profil", "Bsnr"},         {"arlista", "BSNR", "converter", "REHAU"},
     {"arlista", "BSNR", "converter", "ACTUAL"},
 };
 
@@ -83,7 +89,8 @@ static QStringList createStatements() {
         const QString name = QStringLiteral("ref_%1_%2_%3").arg(l.master, l.detail, l.detailField);
         const QString cond = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = OLD.%3)")
                                  .arg(quoteIdent(l.detail), quoteIdent(l.detailField), quoteIdent(l.masterField));
-        out << QStringLiteral("CREATE TRIGGER %1_del BEFORE DELETE ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, '%4 %5'); END")
+        out << QStringLiteral(
+                   "CREATE TRIGGER %1_del BEFORE DELETE ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, '%4 %5'); END")
                    .arg(name, quoteIdent(l.master), cond, kRefTag, l.detail);
         out << QStringLiteral("CREATE TRIGGER %1_upd BEFORE UPDATE OF %2 ON %3 WHEN OLD.%2 IS NOT NEW.%2 AND %4 "
                               "BEGIN SELECT RAISE(ABORT, '%5 %6'); END")
@@ -92,7 +99,9 @@ static QStringList createStatements() {
     return out;
 }
 
-QString schemaSql() { return createStatements().join(";\n") + ";\n"; }
+QString schemaSql() {
+    return createStatements().join(";\n") + ";\n";
+}
 
 // What the engine's failure means for the user, in the program's language; the
 // engine's own text stays at the end for the support line.
@@ -133,14 +142,19 @@ static QString engineMessage(const std::exception& e, QString path = {}) {
                               "Prüfen Sie, ob der Datenträger erreichbar ist und die Rechte stimmen.")
                    .arg(path);
         break;
-    default: return what;
+    default:
+        return what;
     }
     return text + QStringLiteral("\n(%1)").arg(what);
 }
 
-std::unique_ptr<Store> Store::open(const QString& dataFolder) { return openFolder(dataFolder, false); }
+std::unique_ptr<Store> Store::open(const QString& dataFolder) {
+    return openFolder(dataFolder, false);
+}
 
-std::unique_ptr<Store> Store::create(const QString& dataFolder) { return openFolder(dataFolder, true); }
+std::unique_ptr<Store> Store::create(const QString& dataFolder) {
+    return openFolder(dataFolder, true);
+}
 
 std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create) {
     if (!QFileInfo(dataFolder).isDir())
@@ -157,9 +171,9 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
                              .arg(s->m_path, file.exists() ? QStringLiteral("ist leer") : QStringLiteral("fehlt")));
     try {
         // One thread uses a connection: no need for SQLite's own locking.
-        s->m_db = std::make_unique<SQLite::Database>(
-            s->m_path.toStdString(),
-            SQLite::OPEN_READWRITE | (create ? SQLite::OPEN_CREATE : 0) | SQLite::OPEN_NOMUTEX);
+        s->m_db = std::make_unique<SQLite::Database>(s->m_path.toStdString(), SQLite::OPEN_READWRITE |
+                                                                                  (create ? SQLite::OPEN_CREATE : 0) |
+                                                                                  SQLite::OPEN_NOMUTEX);
         // Before anything else: the first pragmas already wait for other processes.
         s->m_db->setBusyTimeout(10000);
         s->m_db->exec("PRAGMA journal_mode=WAL");
@@ -178,8 +192,9 @@ std::unique_ptr<Store> Store::openFolder(const QString& dataFolder, bool create)
         s->m_db->execAndGet("SELECT count(*) FROM sqlite_master");
         s->migrate();
     } catch (const StoreError& e) {
-        throw StoreError(e.code(), QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")
-                                       .arg(s->m_path, e.message()));
+        throw StoreError(
+            e.code(),
+            QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2").arg(s->m_path, e.message()));
     } catch (const std::exception& e) {
         throw StoreError(OtherError, QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden:\n%2")
                                          .arg(s->m_path, engineMessage(e, s->m_path)));
@@ -277,9 +292,10 @@ static bool parseNumberAscii(const char* buf, qsizetype n, double* out) {
     const auto r = std::from_chars(buf, buf + n, *out);
     if (r.ec == std::errc() && r.ptr == buf + n)
         return std::isfinite(*out);
-    // strtod follows LC_NUMERIC, which the program keeps at "C".
+    // strtod would follow LC_NUMERIC: the C locale's own.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     char* end = nullptr;
-    *out = std::strtod(buf, &end);
+    *out = strtod_l(buf, &end, c);
     return end == buf + n && std::isfinite(*out);
 }
 
@@ -503,11 +519,21 @@ static void bindValue(SQLite::Statement& st, int index, const QVariant& v, Field
         return;
     }
     switch (t) {
-    case FieldType::String: st.bind(index, v.toString().toStdString()); break;
-    case FieldType::Date: st.bind(index, v.toDate().toString(Qt::ISODate).toStdString()); break;
-    case FieldType::Float: st.bind(index, v.toDouble()); break;
-    case FieldType::Boolean: st.bind(index, v.toBool() ? 1 : 0); break;
-    default: st.bind(index, static_cast<int64_t>(v.toLongLong())); break;
+    case FieldType::String:
+        st.bind(index, v.toString().toStdString());
+        break;
+    case FieldType::Date:
+        st.bind(index, v.toDate().toString(Qt::ISODate).toStdString());
+        break;
+    case FieldType::Float:
+        st.bind(index, v.toDouble());
+        break;
+    case FieldType::Boolean:
+        st.bind(index, v.toBool() ? 1 : 0);
+        break;
+    default:
+        st.bind(index, static_cast<int64_t>(v.toLongLong()));
+        break;
     }
 }
 
@@ -531,11 +557,16 @@ QVariant storedValue(sqlite3_stmt* q, int c, FieldType t) {
     if (sqlite3_column_type(q, c) == SQLITE_NULL)
         return {};
     switch (t) {
-    case FieldType::String: return columnText(q, c);
-    case FieldType::Date: return QDate::fromString(columnText(q, c), Qt::ISODate);
-    case FieldType::Float: return sqlite3_column_double(q, c);
-    case FieldType::Boolean: return sqlite3_column_int(q, c) != 0;
-    default: return sqlite3_column_int(q, c);
+    case FieldType::String:
+        return columnText(q, c);
+    case FieldType::Date:
+        return QDate::fromString(columnText(q, c), Qt::ISODate);
+    case FieldType::Float:
+        return sqlite3_column_double(q, c);
+    case FieldType::Boolean:
+        return sqlite3_column_int(q, c) != 0;
+    default:
+        return sqlite3_column_int(q, c);
     }
 }
 
@@ -584,8 +615,9 @@ static bool isKeyField(const TableDef& t, const QString& field) {
 }
 
 [[noreturn]] static void throwBlankKey(const TableDef& t, const QString& field) {
-    throw StoreError(RequiredMissing, QStringLiteral("Das Schlüsselfeld %1.%2 muss ausgefüllt werden.").arg(t.sqlName, field),
-                     t.sqlName, field);
+    throw StoreError(RequiredMissing,
+                     QStringLiteral("Das Schlüsselfeld %1.%2 muss ausgefüllt werden.").arg(t.sqlName, field), t.sqlName,
+                     field);
 }
 
 // ---- reading -----------------------------------------------------------------
@@ -685,15 +717,14 @@ qint64 Store::insert(const QString& tableName, Row row) {
     });
     if (const IndexDef* k = t.uniqueKey())
         for (const QString& kf : k->fields) {
-            const qsizetype at = std::find_if(fs.cbegin(), fs.cend(), [&](const FieldDef* f) { return f->name == kf; }) -
-                                 fs.cbegin();
+            const qsizetype at =
+                std::find_if(fs.cbegin(), fs.cend(), [&](const FieldDef* f) { return f->name == kf; }) - fs.cbegin();
             if (at == fs.size() || vals[at].isNull())
                 throwBlankKey(t, kf);
         }
-    const QString sql = cols.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(t.sqlName))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteIdent(t.sqlName), cols.join(','), marks.join(','));
+    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(t.sqlName))
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(quoteIdent(t.sqlName), cols.join(','), marks.join(','));
     try {
         SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
@@ -723,8 +754,7 @@ void Store::update(const QString& tableName, const Row& row) {
     });
     if (sets.isEmpty())
         return;
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(t.sqlName), sets.join(','));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(t.sqlName), sets.join(','));
     try {
         SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
@@ -857,9 +887,15 @@ void Store::BulkInserter::bindNormalised(int i, QVariant v) {
         bindText(i, b.data(), qsizetype(b.size()));
         break;
     }
-    case FieldType::Float: checkBind(m_st, sqlite3_bind_double(m_st, i + 1, v.toDouble())); break;
-    case FieldType::Boolean: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toBool() ? 1 : 0)); break;
-    default: checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toLongLong())); break;
+    case FieldType::Float:
+        checkBind(m_st, sqlite3_bind_double(m_st, i + 1, v.toDouble()));
+        break;
+    case FieldType::Boolean:
+        checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toBool() ? 1 : 0));
+        break;
+    default:
+        checkBind(m_st, sqlite3_bind_int64(m_st, i + 1, v.toLongLong()));
+        break;
     }
 }
 
@@ -888,7 +924,9 @@ qint64 Store::BulkInserter::insert(const QVariantList& values) {
 
 namespace {
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The ASCII text of a number without its surrounding blanks, with a closing
 // NUL, in `buf`; -1 when that needs the general path (other characters, too long).
@@ -1012,7 +1050,8 @@ void Store::BulkInserter::bindTextValue(int i, QByteArrayView b) {
         }
         return;
     }
-    default: break;
+    default:
+        break;
     }
     bindNormalised(i, normalise(*m_table, f, QString::fromUtf8(b)));
 }

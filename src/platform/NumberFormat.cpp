@@ -121,12 +121,14 @@ QString plainNumber(double value) {
         return {};
     if (value == 0)
         return QStringLiteral("0"); // also -0
+    // to_chars, not printf: a point whatever LC_NUMERIC says.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
+    *std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::general, 15).ptr = 0;
     if (std::strchr(buf, 'e')) {
         // Very large or very small: fixed notation with the same 15 digits.
         const int exponent = int(std::floor(std::log10(std::fabs(value))));
-        std::snprintf(buf, sizeof buf, "%.*f", qBound(0, 14 - exponent, 340), value);
+        *std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, qBound(0, 14 - exponent, 340)).ptr =
+            0;
         if (std::strchr(buf, '.')) {
             size_t n = std::strlen(buf);
             while (n > 0 && buf[n - 1] == '0')

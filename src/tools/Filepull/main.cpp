@@ -5,16 +5,14 @@
 #include "platform/CommandLine.h"
 
 #include <QApplication>
-#include <memory>
 #include <QCommandLineParser>
-#include <clocale>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     // Without a window no display is needed.
     const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "batch"});
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
-    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("Filepull"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("File pull"));
 
@@ -24,7 +22,8 @@ int main(int argc, char** argv) {
         "install folder, then starts the main program. The copy is swapped in only when it is complete."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("batch"), QStringLiteral("Copy without a window; messages go to the terminal.")});
-    parser.addOption({QStringLiteral("target"), QStringLiteral("Install folder (default: this program's folder)."), "DIR"});
+    parser.addOption(
+        {QStringLiteral("target"), QStringLiteral("Install folder (default: this program's folder)."), "DIR"});
     parser.addOption({QStringLiteral("no-start"), QStringLiteral("With --batch: do not start the main program.")});
     parser.process(*app);
 

@@ -7,7 +7,6 @@
 #include "platform/CommandLine.h"
 
 #include <QApplication>
-#include <memory>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,8 +14,8 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <clocale>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -40,18 +39,19 @@ void notify(const hv::Balloon& b) {
     }
     const QString notifySend = QStandardPaths::findExecutable(QStringLiteral("notify-send"));
     if (!notifySend.isEmpty())
-        QProcess::startDetached(notifySend, {QStringLiteral("--expire-time=12000"), QStringLiteral("--icon=dialog-information"),
-                                             b.title.isEmpty() ? QStringLiteral("Update") : b.title, b.text});
+        QProcess::startDetached(notifySend,
+                                {QStringLiteral("--expire-time=12000"), QStringLiteral("--icon=dialog-information"),
+                                 b.title.isEmpty() ? QStringLiteral("Update") : b.title, b.text});
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     // The notification needs a display; without one the texts go to the terminal.
-    std::unique_ptr<QCoreApplication> app(hv::displayAvailable() && !hv::hasAnyOption(argc, argv, {"help", "h", "help-all"})
+    std::unique_ptr<QCoreApplication> app(hv::displayAvailable() &&
+                                                  !hv::hasAnyOption(argc, argv, {"help", "h", "help-all"})
                                               ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
-    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("Update"));
     if (qobject_cast<QApplication*>(app.get()))
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Bezár"));
@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         "Run by the update installation: asks every running copy of the main program to close, waits for it, and "
         "shows a notification in the user's language. It has no window."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("wait"), QStringLiteral("Seconds to wait for a copy to end (default 30)."), "SECONDS"});
+    parser.addOption(
+        {QStringLiteral("wait"), QStringLiteral("Seconds to wait for a copy to end (default 30)."), "SECONDS"});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("No notification, only the exit code.")});
     parser.process(*app);
     const int waitMs = qBound(1, parser.value("wait").isEmpty() ? 30 : parser.value("wait").toInt(), 3600) * 1000;

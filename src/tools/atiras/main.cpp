@@ -9,14 +9,15 @@
 #include "platform/CommandLine.h"
 
 #include <QApplication>
-#include <memory>
 #include <QCommandLineParser>
-#include <clocale>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-void err(const QString& s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }
+void err(const QString& s) {
+    std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData());
+}
 
 int runWithoutWindow(const QCommandLineParser& p) {
     if (!p.isSet("field") || !p.isSet("from") || (!p.isSet("to") && !p.isSet("count")) ||
@@ -63,15 +64,14 @@ int main(int argc, char** argv) {
     // Without a window no display is needed.
     const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "table", "file", "field"});
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
-    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("atiras"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Átírás"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Replaces one value by another in one field of one table, or counts the rows that hold it.\n"
-        "Without options the window opens. A row matches when the field's text equals FROM exactly;\n"
-        "all rows of the table change in one step, or none."));
+    parser.setApplicationDescription(
+        QStringLiteral("Replaces one value by another in one field of one table, or counts the rows that hold it.\n"
+                       "Without options the window opens. A row matches when the field's text equals FROM exactly;\n"
+                       "all rows of the table change in one step, or none."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("table"), QStringLiteral("A table of the current data set."), "T"});
     parser.addOption({QStringLiteral("file"), QStringLiteral("A Paradox table file instead."), "PATH"});

@@ -7,16 +7,14 @@
 #include "platform/CommandLine.h"
 
 #include <QApplication>
-#include <memory>
 #include <QCommandLineParser>
-#include <clocale>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     // Without a window no display is needed.
     const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "use"});
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
-    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("datapick"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("datapick"));
 
