@@ -1,4 +1,4 @@
-#include "platform/LargePages.h"
+#include "cli/LargePages.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -24,8 +24,7 @@ void useLargePagesForHeap(std::size_t bytes) {
     bytes = std::min<std::size_t>(bytes, largestFromHeap - hugePage);
     // Big blocks from the heap (beyond 128 KB they would each be a mapping of
     // 4 KB pages), and freed room stays in it instead of going back at once.
-    if (mallopt(M_MMAP_THRESHOLD, largestFromHeap) != 1 ||
-        mallopt(M_TRIM_THRESHOLD, int(bytes) + largestFromHeap) != 1)
+    if (mallopt(M_MMAP_THRESHOLD, largestFromHeap) != 1 || mallopt(M_TRIM_THRESHOLD, int(bytes) + largestFromHeap) != 1)
         return;
     // The heap grows by the room in one step: one block that large, freed
     // again. glibc writes only at its two ends: before the room, and after it.

@@ -11,7 +11,8 @@ namespace hv {
 // machines each costs about 11 µs: a third of an export of 10,000 lines.
 // Allocations up to 32 MB come from the heap from then on, and the heap keeps
 // this room until the process ends. Call it once, early in main(); elsewhere
-// it does nothing.
+// it does nothing. Only the command-line tool does: it runs one command and
+// ends, while the program lives for hours and would keep the room.
 void useLargePagesForHeap(std::size_t bytes);
 
 } // namespace hv
