@@ -84,6 +84,13 @@ struct PricingSide {
 
 } // namespace
 
+// A stored order is affected only by what its lines show: a line's price, the
+// article it is priced from, or whether it can be priced at all. A new weight,
+// group or packing that leaves the price as it was changes nothing there.
+static bool storedLineChanges(const PriceListPreview::OrderLine& l) {
+    return l.vanished || l.before != l.after || l.bsnrAfter != l.bsnr;
+}
+
 PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOptions& options,
                               const QList<NewGroup>& groupsAdded) {
     PriceListPreview p;
@@ -209,7 +216,7 @@ PriceListPreview buildPreview(TDM& dm, const RefreshPlan& plan, const RefreshOpt
             o.totalBefore += line.before.value_or(0);
             o.totalAfter += line.after.value_or(0);
             ++o.lineCount;
-            if (line.changed || line.vanished) {
+            if (storedLineChanges(line)) {
                 affected = true;
                 o.lines.append(line);
             }

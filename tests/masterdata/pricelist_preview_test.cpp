@@ -125,6 +125,29 @@ TEST_F(PriceListPreviewTest, StoredOrderTotalsMatchARepriceAfterTheRefresh) {
     EXPECT_NE(o11.totalAfter, o11.totalBefore);
 }
 
+// A stored order counts as affected only when one of its lines prices
+// differently; a new weight alone leaves the order as it was.
+TEST_F(PriceListPreviewTest, StoredOrderIsAffectedOnlyByAChangeOfItsLines) {
+    struct Case {
+        const char* name;
+        double preis;
+        double kpreis;
+        bool affected;
+    } cases[] = {{"weight only", 10.0, 0.75, false}, {"price", 12.0, 0.5, true}};
+    for (const Case& c : cases) {
+        store().emptyTable("rkapcs");
+        store().emptyTable("rendeles");
+        store().emptyTable("arlista");
+        addArticle("W1", 10.0, 4, {{"Kpreis", 0.5}});
+        addOrder("30", {{"W1", 3}});
+        Staged w{"W1", c.preis, 4};
+        w.kpreis = c.kpreis;
+        writeStaged({w});
+        const PriceListPreview p = preview(RefreshOptions{});
+        EXPECT_EQ(p.orders.size(), c.affected ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(PriceListPreviewTest, StoredLineOfARenamedArticleIsMatchedByItsShortNumber) {
     // The stored order names an article the catalogue no longer has; the new
     // list brings it back with another last character.
