@@ -24,6 +24,7 @@ SavedOrders::SavedOrders(TDM& dm, Prompter& prompter) : m_dm(dm), m_prompter(pro
 void SavedOrders::setReopened(const StoredOrder& order) {
     m_opened = order;
     m_reopened = true;
+    m_currentCustomer = order.customerCode.trimmed();
 }
 
 StoredOrder SavedOrders::fromRow(const Row& r) const {
@@ -83,6 +84,7 @@ SavedOrders::SaveResult SavedOrders::save(const std::optional<QString>& customer
                 result.what = Saved::NoCustomer;
                 return result;
             }
+            m_currentCustomer = customer->value("Vevokod").toString().trimmed();
             if (s.count(QStringLiteral("osszesit")) == 0) {
                 result.what = Saved::Empty;
                 return result;

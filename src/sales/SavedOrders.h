@@ -42,6 +42,9 @@ public:
     const StoredOrder& openedOrder() const { return m_opened; }
     void setReopened(const StoredOrder& order);
     void clearReopened() { m_reopened = false; } // "Speichern As.."
+    // The customer the order was last saved for or opened from: the open
+    // window starts on it. Empty until then.
+    QString currentCustomer() const { return m_currentCustomer; }
 
     // The notes dialog receives the customer name and order number of the
     // order just stored or opened.
@@ -97,6 +100,7 @@ private:
     Prompter& m_prompter;
     bool m_reopened = false;
     StoredOrder m_opened;
+    QString m_currentCustomer;
 };
 
 } // namespace hv

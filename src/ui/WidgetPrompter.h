@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 class QWidget;
@@ -26,6 +27,15 @@ public:
     void progressStep(int value) override;
     void progressEnd() override;
     void beep() override;
+
+    // A modal message box whose caption is never cut; the button pressed.
+    static int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                       QMessageBox::StandardButtons buttons);
+    // A text (or, hidden, a password) asked in a box with its own caption, shown whole.
+    static std::optional<QString> askIn(QWidget* parent, const QString& caption, const QString& prompt,
+                                        const QString& initial, bool password);
+    // Width a window needs to show its whole caption and the title bar's buttons.
+    static int captionWidth(const QWidget& window);
 
 private:
     QPointer<QWidget> m_parent;

@@ -35,6 +35,7 @@ TEST_F(CatalogueWindows, UpdateDialogPreviewsThenRefreshes) {
     Tfrmfrisscont dlg(dm());
     ASSERT_TRUE(dlg.prepare(RefreshTrigger::Menu, preis()));
     EXPECT_TRUE(dlg.Abrechen->isEnabled());
+    EXPECT_FALSE(dlg.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)) << "no close box";
     // "Fix Preis" goes with "Preis".
     dlg.show();
     dlg.cbFixPreis->setChecked(true);
@@ -51,8 +52,12 @@ TEST_F(CatalogueWindows, UpdateDialogPreviewsThenRefreshes) {
     EXPECT_TRUE(dlg.lblSummary->text().contains("Neue Artikel: 1"));
     EXPECT_DOUBLE_EQ(article("2100001").value("PREIS").toDouble(), 1.0); // nothing written yet
 
+    prompter.clear();
     QTest::mouseClick(dlg.btnApply, Qt::LeftButton);
     EXPECT_TRUE(dlg.completed());
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last(),
+              "Die Preisliste ist übernommen.\n1 Artikel geändert, 1 neu, 1 nicht mehr in der Liste.");
     EXPECT_DOUBLE_EQ(article("2100001").value("PREIS").toDouble(), 3.0);
     EXPECT_EQ(article("2100002").value("Grupp").toInt(), 112);
     EXPECT_TRUE(store().findFirst("arlista", "BSNR", "NEW1"));

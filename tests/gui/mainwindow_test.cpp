@@ -3,6 +3,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsKey.h"
 #include "shell/Startup.h"
+#include "shell/gui/HelpFile.h"
 #include "shell/gui/TFrmabout.h"
 #include "shell/gui/TFrmdovudivov.h"
 #include "shell/gui/Tfrmnyito.h"
@@ -11,10 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -283,6 +285,59 @@ TEST_F(MainWindowTest, HelpOpensTheIndexPage) {
     w->action("actInhalt")->trigger();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().first().contains("fehlt.html"));
+}
+
+// Without a browser to start, F1 says so and names the manual's file, and a
+// browser named in $BROWSER (or one on the PATH) counts.
+TEST_F(MainWindowTest, F1WithoutABrowserNamesTheManual) {
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    QTemporaryDir bin;
+    auto tool = [&](const char* name) {
+        QFile f(bin.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    qputenv("PATH", bin.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    const QString manual = tmp.filePath("index.html");
+    QFile page(manual);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    w->setHelpFile(manual);
+    w->show();
+
+    struct Case {
+        const char* tools; // on the PATH
+        const char* browserVariable;
+        bool browser;
+    } cases[] = {{"", "", false},
+                 {"xdg-open", "", false},
+                 {"xdg-open", "mein-browser", false}, // named but not there
+                 {"xdg-open mein-browser", "mein-browser %s", true},
+                 {"xdg-open firefox", "", true},
+                 {"firefox", "", false}}; // nothing to hand the page over
+    for (const Case& c : cases) {
+        QDir(bin.path()).removeRecursively();
+        QDir().mkpath(bin.path());
+        for (const QString& t : QString::fromLatin1(c.tools).split(' ', Qt::SkipEmptyParts))
+            tool(t.toLatin1().constData());
+        qputenv("BROWSER", c.browserVariable);
+        EXPECT_EQ(helpViewerAvailable(), c.browser) << c.tools << " / " << c.browserVariable;
+    }
+    QDir(bin.path()).removeRecursively();
+    QDir().mkpath(bin.path());
+    qunsetenv("BROWSER");
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    qputenv("PATH", path);
+    if (browser.isNull())
+        qunsetenv("BROWSER");
+    else
+        qputenv("BROWSER", browser);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().contains("Browser"));
+    EXPECT_TRUE(prompter.messages().first().contains(QDir::toNativeSeparators(manual)));
 }
 
 TEST_F(MainWindowTest, F1OpensThePageOfTheWindowAtHand) {

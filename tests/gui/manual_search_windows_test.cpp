@@ -104,6 +104,16 @@ TEST(ManualSearchWindows, PriceListSearchesWhileTyping) {
         ASSERT_GT(w->Grid->model()->rowCount(), 0);
         for (int r = 0; r < w->Grid->model()->rowCount(); ++r)
             EXPECT_TRUE(w->Grid->model()->index(r, 2).data().toString().contains("kippband", Qt::CaseInsensitive));
+        // Tab walks the fields top to bottom, whichever field the search mode starts in.
+        for (auto mode : {ArticleSearchModel::Mode::Description, ArticleSearchModel::Mode::Artikel}) {
+            w->modeClick(mode);
+            w->EBsnr->setFocus();
+            for (QWidget* next : {static_cast<QWidget*>(w->EArtikel), static_cast<QWidget*>(w->EBezeichnung),
+                                  static_cast<QWidget*>(w->CbContains), static_cast<QWidget*>(w->Grid)}) {
+                QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(w->focusWidget(), next) << next->metaObject()->className();
+            }
+        }
         checked = true;
         shoot(w, "price-list");
         w->BtnJa->click(); // prices only: just closes
@@ -171,6 +181,45 @@ TEST(ManualSearchWindows, ManualListCopiesIntoThePartialSummary) {
     p.prompter.push(true);
     w.BtnTorol->click();
     EXPECT_EQ(w.panel(1)->text(), "Recordok száma: 0");
+}
+
+// One Escape while a new line is being typed drops that line; the window
+// closes only on an Escape with nothing pending.
+TEST(ManualSearchWindows, EscapeInTheNewLineCancelsOnlyTheLine) {
+    Program p;
+    ASSERT_TRUE(p.open());
+    p.store().emptyTable("manual");
+    TFrmmanual w(*p.ctx.dm, p.prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QAbstractItemModel* m = w.Grid->model();
+    const int fresh = m->rowCount() - 1;
+    auto escape = [&] {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : w.Grid;
+        QTest::keyClick(at, Qt::Key_Escape);
+    };
+
+    // The quantity is in, the order number is being typed.
+    ASSERT_TRUE(m->setData(m->index(fresh, 1), "7"));
+    w.Grid->setFocus();
+    w.Grid->setCurrentIndex(m->index(fresh, 0));
+    w.Grid->edit(m->index(fresh, 0));
+    ASSERT_TRUE(QApplication::focusWidget() && w.Grid->viewport()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "21000");
+    escape();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(p.store().count("manual"), 0);
+    EXPECT_EQ(m->index(fresh, 1).data().toString(), "") << "the typed quantity went with the line";
+
+    // Only the quantity typed, the grid has the keyboard.
+    ASSERT_TRUE(m->setData(m->index(fresh, 1), "3"));
+    w.Grid->setFocus();
+    escape();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(m->index(fresh, 1).data().toString(), "");
+
+    escape(); // nothing pending: the window closes as usual
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ManualSearchWindows, GroupSelectionSelectsAndPrints) {

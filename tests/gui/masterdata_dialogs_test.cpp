@@ -10,9 +10,11 @@
 #include "masterdata/gui/TFrmRendezes.h"
 #include "masterdata/gui/TFrmgarnitur.h"
 #include "masterdata/gui/TPDlkarbantart.h"
+#include "masterdata/gui/TPasswordDlg.h"
 #include "masterdata/gui/Tfrmmodulnyomtat.h"
 #include "support/GuiApplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace hv::test {
 namespace {
@@ -45,6 +48,29 @@ struct MasterDialogs : MasterTest {
         return out;
     }
 };
+
+// The dialog opens with the keyboard in the sets page's type box; the
+// password dialog in front of it has no system buttons; the navigators show
+// icons with tool tips instead of glyphs.
+TEST_F(MasterDialogs, OpensWithTheFocusOnTheTypeBoxBehindAPlainPasswordDialog) {
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dlg->SetsPage->TypeBox);
+
+    TPasswordDlg password(prompter);
+    EXPECT_EQ(password.windowTitle(), "Kennwort");
+    EXPECT_FALSE(password.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                           Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
+
+    for (QToolButton* b : dlg->findChildren<QToolButton*>()) {
+        if (!b->objectName().startsWith("nav"))
+            continue;
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
+}
 
 TEST_F(MasterDialogs, OpensOnTheSetsPageWithRoomForTheOtherPages) {
     EXPECT_EQ(dlg->windowTitle(), "Karbantartás");

@@ -15,15 +15,19 @@
 #include "platform/StoredPassword.h"
 #include "session/AppContext.h"
 #include "support/GuiApplication.h"
+#include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace hv;
 
@@ -141,6 +145,59 @@ TEST_F(Windows, DataSheetWindowModes) {
     QTest::mouseClick(w.BtnMegse, Qt::LeftButton);
     EXPECT_FALSE(w.CopyPanel->isVisible());
     EXPECT_TRUE(w.Profil->isEnabled());
+}
+
+// Enter in "Suchen:" only searches; the data sheet changes through "Einfügen"
+// or the navigator's edit and post, and cancel drops what was typed.
+TEST_F(Windows, DataSheetSearchNeverWritesOnEnter) {
+    ProfileSheets sheets(*dm, prompter);
+    ASSERT_TRUE(sheets.addPosition("A"));
+    ASSERT_TRUE(sheets.createProfile("Erstes"));
+    Row a;
+    a.set("BSNR", "NEU1");
+    a.set("ARTIKEL", "ALT77");
+    a.set("PE", 1);
+    store().insert("arlista", a);
+    article("NEU2");
+    TFrmprofil w(sheets, prompter);
+    w.onProfileNames = [] {};
+    w.setReadOnly(false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto bsnr = [&] { return w.model()->cell(0, 1).toString(); };
+    ASSERT_EQ(bsnr(), "*");
+
+    w.Suchen->setFocus();
+    QTest::keyClicks(w.Suchen, "alt77");
+    QTest::keyClick(w.Suchen, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.FoundBsnr->text(), "NEU1");
+    EXPECT_EQ(bsnr(), "*") << "Enter wrote into the data sheet";
+    QTest::mouseClick(w.BtnEinfuegen, Qt::LeftButton);
+    EXPECT_EQ(bsnr(), "NEU1");
+
+    ASSERT_NE(w.Navigator->edit, nullptr);
+    struct Case {
+        QToolButton* finish;
+        const char* expected;
+    } cases[] = {{w.Navigator->cancel, "NEU1"}, {w.Navigator->post, "NEU2"}};
+    for (const Case& c : cases) {
+        w.Grid->setCurrentIndex(w.model()->index(0, 0));
+        QTest::mouseClick(w.Navigator->edit, Qt::LeftButton);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && w.Grid->viewport()->isAncestorOf(editor));
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_TRUE(line);
+        line->selectAll();
+        QTest::keyClicks(line, "NEU2");
+        QTest::mouseClick(c.finish, Qt::LeftButton);
+        EXPECT_EQ(bsnr(), c.expected);
+    }
+
+    w.hide();
+    w.setReadOnly(true);
+    w.show();
+    EXPECT_FALSE(w.Navigator->edit->isVisible());
 }
 
 TEST_F(Windows, ExchangeDialogExchangesForTheChosenProfile) {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -209,6 +210,7 @@ TEST_F(SalesWindows, SaveDialogAndOpenWindowRoundTrip) {
     article("ABCDEFGH");
     article("B");
     put("osszesit", {{"ABCDEFGH", 2}, {"B", 1}});
+    ASSERT_TRUE(dm->postTarolo({{"Vevo", "7"}})); // chosen in the open window some time before
     SavedOrders orders(*dm, prompter);
     CustomerConditions conditions(*dm, prompter);
     Tfrmmentes save(*dm, prompter, orders);
@@ -226,6 +228,7 @@ TEST_F(SalesWindows, SaveDialogAndOpenWindowRoundTrip) {
     TFrmmegnyit open(*dm, prompter, orders, conditions, presenter);
     open.setBrowseOnly(true);
     showActive(&open);
+    EXPECT_EQ(open.CbCustomer->currentData().toString().trimmed(), "35") << "starts on the customer just saved for";
     EXPECT_FALSE(open.BtnOpen->isEnabled());
     EXPECT_FALSE(open.BtnDelete->isEnabled());
     open.reject();

@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/SettingsKey.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,6 +72,7 @@ CataloguePage::CataloguePage(TDM& dm, QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setDefaultSectionSize(20);
+    fitColumnsToContent(grid);
 
     QHBoxLayout* nav = navigator.layout;
     navigator.connectMoves(

@@ -1,5 +1,6 @@
 #include "masterdata/gui/ConverterPage.h"
 
+#include "ui/GridColumns.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
 #include "ui/NamedButton.h"
@@ -41,7 +42,7 @@ ConverterPage::ConverterPage(ProfileSheets& sheets, QWidget* parent) : QWidget(p
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->hide();
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLanguages(); });
 

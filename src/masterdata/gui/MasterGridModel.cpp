@@ -122,11 +122,4 @@ bool MasterGridModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-void fitMasterGrid(QTableView* grid, const QList<int>& wideColumns) {
-    grid->horizontalHeader()->setDefaultSectionSize(70);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int c : wideColumns)
-        grid->setColumnWidth(c, 240);
-}
-
 } // namespace hv

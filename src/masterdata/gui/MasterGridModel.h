@@ -60,8 +60,4 @@ private:
     std::optional<Row> m_pending;
 };
 
-// Column widths of a maintenance grid: narrow number columns, the given name
-// columns wide, the last one to the edge.
-void fitMasterGrid(QTableView* grid, const QList<int>& wideColumns);
-
 } // namespace hv

@@ -9,6 +9,7 @@
 #include "masterdata/gui/Tfrmmasolmod.h"
 
 #include "masterdata/gui/WorkingRecordBox.h"
+#include "ui/GridColumns.h"
 #include "ui/NamedButton.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ MasterModulesPage::MasterModulesPage(MasterPageEnv env, QWidget* parent) : Maste
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
-    fitMasterGrid(Grid, {1});
+    fitColumnsToContent(Grid);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

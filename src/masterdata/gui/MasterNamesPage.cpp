@@ -3,6 +3,7 @@
 #include "masterdata/MasterImport.h"
 #include "masterdata/MasterMaintenance.h"
 #include "masterdata/gui/MasterGridModel.h"
+#include "ui/GridColumns.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ MasterNamesPage::MasterNamesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
-    fitMasterGrid(Grid, {1, 2});
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->setDefaultSectionSize(20);
     Navigator = new MasterNavigator({MasterNavigator::First, MasterNavigator::Prior, MasterNavigator::Next,
                                      MasterNavigator::Last, MasterNavigator::Insert, MasterNavigator::Delete,

@@ -1,8 +1,7 @@
 #include "masterdata/gui/MasterNavigator.h"
 
 #include "masterdata/gui/MasterGridModel.h"
-
-#include "masterdata/gui/MasterGridModel.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QHBoxLayout>
 #include <QTableView>
@@ -12,18 +11,13 @@ namespace hv {
 
 MasterNavigator::MasterNavigator(QList<Action> actions, QWidget* parent) : QWidget(parent) {
     static const char* const names[] = {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel"};
-    static const char* const glyphs[] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x"};
-    static const char* const hints[] = {"Erster Datensatz",     "Voriger Datensatz",  "Nächster Datensatz",
-                                        "Letzter Datensatz",    "Datensatz einfügen", "Datensatz löschen",
-                                        "Datensatz bearbeiten", "Speichern",          "Abbrechen"};
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     for (Action a : actions) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("nav") + QLatin1String(names[a]));
-        b->setText(QString::fromUtf8(glyphs[a]));
-        b->setToolTip(QString::fromUtf8(hints[a]));
+        dressNavigatorButton(b, static_cast<NavAction>(a));
         connect(b, &QToolButton::clicked, this, [this, a] {
             if (triggered)
                 triggered(a);

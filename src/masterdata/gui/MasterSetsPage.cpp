@@ -10,6 +10,7 @@
 #include "masterdata/gui/Tfrmgmasol.h"
 
 #include "masterdata/gui/WorkingRecordBox.h"
+#include "ui/GridColumns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,7 +82,7 @@ MasterSetsPage::MasterSetsPage(MasterPageEnv env, QWidget* parent) : MasterPage(
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
-    fitMasterGrid(Grid, {2});
+    fitColumnsToContent(Grid);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

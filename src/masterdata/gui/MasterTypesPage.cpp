@@ -5,6 +5,7 @@
 #include "masterdata/MasterMaintenance.h"
 #include "masterdata/gui/MasterGridModel.h"
 #include "masterdata/gui/TFrmRendezes.h"
+#include "ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,7 +43,7 @@ MasterTypesPage::MasterTypesPage(MasterPageEnv env, QWidget* parent) : MasterPag
     Grid = new QTableView(this);
     Grid->setObjectName("Grid");
     Grid->setModel(m_model);
-    fitMasterGrid(Grid, {2, 8});
+    fitColumnsToContent(Grid);
     Grid->setToolTip(QStringLiteral("Ablaktípus adatok"));
     Grid->setStatusTip(QStringLiteral("Ablaktípus adatok"));
     Grid->verticalHeader()->setDefaultSectionSize(20);

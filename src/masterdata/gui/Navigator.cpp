@@ -1,5 +1,6 @@
 #include "masterdata/gui/Navigator.h"
 #include "ui/NamedButton.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QLineEdit>
 
@@ -14,18 +15,23 @@ QPushButton* plainButton(const QString& caption, const char* objectName, QWidget
 }
 
 Navigator::Navigator(QWidget* parent, bool withPost) {
-    first = plainButton(QStringLiteral("|<"), "navFirst", parent);
-    prior = plainButton(QStringLiteral("<"), "navPrior", parent);
-    next = plainButton(QStringLiteral(">"), "navNext", parent);
-    last = plainButton(QStringLiteral(">|"), "navLast", parent);
-    insert = plainButton(QStringLiteral("+"), "navInsert", parent);
-    remove = plainButton(QStringLiteral("-"), "navDelete", parent);
+    auto make = [parent](NavAction a, const char* name) {
+        QPushButton* b = plainButton(QString(), name, parent);
+        dressNavigatorButton(b, a);
+        return b;
+    };
+    first = make(NavAction::First, "navFirst");
+    prior = make(NavAction::Prior, "navPrior");
+    next = make(NavAction::Next, "navNext");
+    last = make(NavAction::Last, "navLast");
+    insert = make(NavAction::Insert, "navInsert");
+    remove = make(NavAction::Delete, "navDelete");
     layout = new QHBoxLayout;
     for (QPushButton* b : {first, prior, next, last, insert, remove})
         layout->addWidget(b);
     if (withPost) {
-        post = plainButton(QStringLiteral("\u2713"), "navPost", parent);
-        cancel = plainButton(QStringLiteral("\u2717"), "navCancel", parent);
+        post = make(NavAction::Post, "navPost");
+        cancel = make(NavAction::Cancel, "navCancel");
         layout->addWidget(post);
         layout->addWidget(cancel);
     }

@@ -5,6 +5,7 @@
 #include "masterdata/gui/Navigator.h"
 #include "masterdata/gui/ValueTableModel.h"
 #include "platform/NumberFormat.h"
+#include "ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,8 +41,7 @@ TFrmfix::TFrmfix(TDM& dm, QWidget* parent) : QDialog(parent), navigator(this, tr
     });
     grid->setModel(m_model);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(1, 260);
+    fitColumnsToContent(grid);
 
     btnBezar = plainButton(QStringLiteral("Bezár"), "btnBezar", this);
     QHBoxLayout* nav = navigator.layout;

@@ -6,6 +6,7 @@
 #include "masterdata/gui/ValueTableModel.h"
 #include "platform/ConfigPaths.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "ui/GridColumns.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,7 +86,7 @@ TFrmimport::TFrmimport(TDM& dm, QWidget* parent) : QDialog(parent), navigator(th
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(grid);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { setCurrentRow(now.row()); });
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/gui/TQrprofil.h"
 #include "platform/Prompter.h"
+#include "ui/GridColumns.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
 #include "ui/NamedButton.h"
@@ -12,20 +13,26 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace hv {
 
 namespace {
 
+// No button here is pressed by Enter in an edit: Enter in "Suchen:" searches,
+// and only a click on "Einfügen" writes into the data sheet.
 QPushButton* button(QWidget* parent, const QString& text, const char* name) {
-    return namedButton(text, name, parent);
+    QPushButton* b = namedButton(text, name, parent);
+    b->setAutoDefault(false);
+    return b;
 }
 
 // Upper-case entry, as the edits' masks had it.
@@ -75,7 +82,7 @@ TFrmprofil::TFrmprofil(ProfileSheets& sheets, Prompter& prompter, QWidget* paren
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->hide();
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateSideFields(); });
 
@@ -90,11 +97,8 @@ TFrmprofil::TFrmprofil(ProfileSheets& sheets, Prompter& prompter, QWidget* paren
     FoundBsnr = new QLabel(this);
     FoundText = new QLabel(this);
     BtnEinfuegen = button(this, QStringLiteral("Einfügen"), "BtnEinfuegen");
-    connect(Suchen, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const auto found = m_sheets.findByOldNumber(t);
-        FoundBsnr->setText(found ? found->bsnr : QString());
-        FoundText->setText(found ? found->description : QString());
-    });
+    connect(Suchen, &QLineEdit::textChanged, this, [this] { searchOldNumber(); });
+    Suchen->installEventFilter(this);
     connect(BtnEinfuegen, &QPushButton::clicked, this, &TFrmprofil::einfuegenClick);
 
     auto* profileGroup = new QGroupBox(QStringLiteral("Profil"), this);
@@ -206,10 +210,28 @@ TFrmprofil::TFrmprofil(ProfileSheets& sheets, Prompter& prompter, QWidget* paren
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(Grid);
-    left->addWidget(new GridNavigator(Grid, this));
+    Navigator = new GridNavigator(Grid, this, true);
+    left->addWidget(Navigator);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(side);
+}
+
+void TFrmprofil::searchOldNumber() {
+    const auto found = m_sheets.findByOldNumber(Suchen->text());
+    FoundBsnr->setText(found ? found->bsnr : QString());
+    FoundText->setText(found ? found->description : QString());
+}
+
+bool TFrmprofil::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Suchen && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            searchOldNumber();
+            return true; // never reaches a default button
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TFrmprofil::showEvent(QShowEvent* e) {
@@ -272,6 +294,8 @@ void TFrmprofil::applyEnabled() {
     BtnProfilbezogen->setEnabled(!panel);
     BtnDrucken->setEnabled(!panel);
     BtnEinfuegen->setEnabled(!panel && !m_readOnly);
+    for (QToolButton* b : {Navigator->edit, Navigator->post, Navigator->cancel})
+        b->setVisible(!m_readOnly);
     BtnZustande->setEnabled(!panel && !m_readOnly && !ProfilName->text().trimmed().isEmpty());
     BtnNamen->setEnabled(!panel && !m_readOnly && bool(onProfileNames));
     BtnKopiren->setEnabled(!panel && !m_readOnly);

@@ -16,6 +16,7 @@ class QTableView;
 
 namespace hv {
 
+class GridNavigator;
 class ListTableModel;
 
 class TFrmprofil : public QDialog {
@@ -59,6 +60,8 @@ public:
     QPushButton* BtnAbrechen = nullptr;  // "Abrechen"
     QLabel* Mark1 = nullptr;
     QLabel* Mark2 = nullptr;
+    // first, prior, next, last; edit, post and cancel in the editable mode
+    GridNavigator* Navigator = nullptr;
     ListTableModel* model() const { return m_model; }
 
     void FormShow();
@@ -74,8 +77,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void searchOldNumber();
     void fillProfiles();
     void updateSideFields();
     void applyEnabled();

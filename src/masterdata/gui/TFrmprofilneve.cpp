@@ -1,6 +1,7 @@
 #include "masterdata/gui/TFrmprofilneve.h"
 
 #include "masterdata/ProfileSheets.h"
+#include "ui/GridColumns.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
 
@@ -26,7 +27,7 @@ TFrmprofilneve::TFrmprofilneve(ProfileSheets& sheets, QWidget* parent) : QDialog
     Grid->setObjectName(QStringLiteral("DBGrid1"));
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->hide();
     BtnLoeschen = new QPushButton(QStringLiteral("&Löschen"), this);
     BtnLoeschen->setObjectName(QStringLiteral("BtnLoeschen"));

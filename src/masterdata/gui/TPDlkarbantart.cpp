@@ -92,6 +92,15 @@ void TPDlkarbantart::showEvent(QShowEvent* e) {
     refreshStatus();
     Pages->setCurrentWidget(SetsPage);
     SetsPage->enterPage();
+    // The dialog's own start focus (its first button) comes after this event;
+    // the type box takes the keyboard once the dialog is up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (Pages->currentWidget() == SetsPage)
+                SetsPage->enterPage();
+        },
+        Qt::QueuedConnection);
 }
 
 void TPDlkarbantart::pageShown(int) {

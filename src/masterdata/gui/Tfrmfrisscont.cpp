@@ -5,6 +5,7 @@
 #include "masterdata/StagedPriceList.h"
 #include "masterdata/gui/ValueTableModel.h"
 #include "platform/NumberFormat.h"
+#include "ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,7 +143,8 @@ Tfrmfrisscont::Tfrmfrisscont(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(d
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    resize(760, 480);
+    // Room for the eight columns of the price lists with a whole description.
+    resize(1000, 600);
 
     connect(OKBtn, &QPushButton::clicked, this, &Tfrmfrisscont::OKBtnClick);
     connect(Abrechen, &QPushButton::clicked, this, &Tfrmfrisscont::reject);
@@ -163,7 +165,7 @@ ValueTableModel* Tfrmfrisscont::addList(const QString& title, const QStringList&
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(view);
     view->verticalHeader()->hide();
     tabs->addTab(view, title);
     m_lists << model;
@@ -310,10 +312,24 @@ void Tfrmfrisscont::btnApplyClick() {
     });
     m_running = false;
     m_completed = m_run.prices.ok;
-    if (m_run.prices.cancelled)
+    if (m_completed)
+        m_dm.prompter().message(finishedText(m_run), Prompter::Kind::Information);
+    else if (m_run.prices.cancelled)
         m_dm.prompter().message(QStringLiteral("Die Preisliste wurde nicht übernommen; der Katalog ist unverändert."),
                                 Prompter::Kind::Information);
     QDialog::accept();
+}
+
+QString Tfrmfrisscont::finishedText(const RefreshRun& run) {
+    const RefreshResult& r = run.prices;
+    QString text =
+        QStringLiteral("Die Preisliste ist übernommen.\n%1 Artikel geändert, %2 neu, %3 nicht mehr in der Liste.")
+            .arg(r.updated)
+            .arg(r.inserted)
+            .arg(r.marked);
+    if (run.groupsAdded > 0)
+        text += QStringLiteral("\n%1 neue Rabattgruppen.").arg(run.groupsAdded);
+    return text;
 }
 
 void Tfrmfrisscont::reject() {

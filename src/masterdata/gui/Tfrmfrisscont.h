@@ -34,6 +34,8 @@ public:
     // up for the trigger (false, after the message, when the list is refused).
     bool prepare(RefreshTrigger trigger, const QString& preisFolder, const QString& source = {});
     bool completed() const { return m_completed; }
+    // What the dialog says when the list is in.
+    static QString finishedText(const RefreshRun& run);
 
     RefreshOptions options() const;
     void setOptions(const RefreshOptions& o);

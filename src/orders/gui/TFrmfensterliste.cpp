@@ -5,6 +5,7 @@
 #include "orders/gui/JobResultModel.h"
 #include "platform/Prompter.h"
 #include "session/AppContext.h"
+#include "ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,11 +54,7 @@ TFrmfensterliste::TFrmfensterliste(AppContext& ctx, QWidget* parent) : QDialog(p
     Ergebnis->setSelectionBehavior(QAbstractItemView::SelectRows);
     Ergebnis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Ergebnis->verticalHeader()->hide();
-    Ergebnis->horizontalHeader()->setStretchLastSection(true);
-    Ergebnis->setColumnWidth(JobResultModel::Line, 50);
-    Ergebnis->setColumnWidth(JobResultModel::Window, 260);
-    Ergebnis->setColumnWidth(JobResultModel::Verdict, 320);
-    Ergebnis->setWordWrap(false);
+    fitColumnsToContent(Ergebnis);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));

@@ -9,6 +9,7 @@
 #include "session/AppContext.h"
 #include "session/SettingsModel.h"
 #include "ui/NamedButton.h"
+#include "ui/NavigatorButtons.h"
 #include "ui/WidgetPrompter.h"
 
 #include <QEvent>
@@ -48,10 +49,9 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name, int 
     return b;
 }
 
-QToolButton* navButton(QWidget* parent, const QString& text, const QString& hint, const QString& name) {
+QToolButton* navButton(QWidget* parent, NavAction a, const QString& name) {
     auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
+    dressNavigatorButton(b, a);
     b->setObjectName(name);
     return b;
 }
@@ -202,10 +202,10 @@ QWidget* TFrmkigyujt::buildGridArea(OrderGrid g) {
     GridButtons& b = partial ? partialButtons : orderButtons;
     const QString suffix = partial ? QStringLiteral("R") : QStringLiteral("O");
     auto* row = new QHBoxLayout;
-    b.first = navButton(area, QStringLiteral("|<"), QStringLiteral("Erster"), "NavFirst" + suffix);
-    b.prior = navButton(area, QStringLiteral("<"), QStringLiteral("Vorheriger"), "NavPrior" + suffix);
-    b.next = navButton(area, QStringLiteral(">"), QStringLiteral("Nächster"), "NavNext" + suffix);
-    b.last = navButton(area, QStringLiteral(">|"), QStringLiteral("Letzter"), "NavLast" + suffix);
+    b.first = navButton(area, NavAction::First, "NavFirst" + suffix);
+    b.prior = navButton(area, NavAction::Prior, "NavPrior" + suffix);
+    b.next = navButton(area, NavAction::Next, "NavNext" + suffix);
+    b.last = navButton(area, NavAction::Last, "NavLast" + suffix);
     b.insert = button(area, QStringLiteral("Einf."), partial ? "BtnEinfR" : "BtnEinfO", 1);
     b.change = button(area, QStringLiteral("Änderung"), partial ? "BtnAenderungR" : "BtnAenderungO");
     b.remove = button(area, QStringLiteral("Lösch."), partial ? "BtnLoeschR" : "BtnLoeschO");

@@ -2,15 +2,16 @@
 
 #include "orders/gui/TFrmqrkezlet.h"
 #include "platform/Prompter.h"
+#include "ui/GridColumns.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,8 @@ TFrmraktar::TFrmraktar(TDM& dm, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter), m_warehouse(dm, prompter) {
     setObjectName(QStringLiteral("TFrmraktar"));
     setWindowTitle(QStringLiteral("Lager bestand"));
-    resize(760, 520);
+    // Wide enough for a whole description and the stock column "Stc.".
+    resize(980, 560);
 
     m_model = new ListTableModel({{QStringLiteral("BSNR")},
                                   {QStringLiteral("Artikel Nr.")},
@@ -42,7 +44,7 @@ TFrmraktar::TFrmraktar(TDM& dm, Prompter& prompter, QWidget* parent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->hide();
 
     Suchen = new QLineEdit(this);
@@ -113,11 +115,8 @@ TFrmraktar::TFrmraktar(TDM& dm, Prompter& prompter, QWidget* parent)
 
     connect(Suchen, &QLineEdit::textChanged, this, &TFrmraktar::searchChanged);
 
-    askPassword = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, Warehouse::passwordCaption(), Warehouse::passwordPrompt(),
-                                                   QLineEdit::Password, {}, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
+    askPassword = [this] {
+        return WidgetPrompter::askIn(this, Warehouse::passwordCaption(), Warehouse::passwordPrompt(), {}, true);
     };
 }
 

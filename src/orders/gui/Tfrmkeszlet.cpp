@@ -1,6 +1,7 @@
 #include "orders/gui/Tfrmkeszlet.h"
 
 #include "orders/gui/TFrmQrKimutat.h"
+#include "ui/GridColumns.h"
 #include "ui/GridNavigator.h"
 #include "ui/ListTableModel.h"
 #include "ui/NamedButton.h"
@@ -21,7 +22,8 @@ Tfrmkeszlet::Tfrmkeszlet(TDM& dm, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_prompter(prompter), m_booking(dm, prompter) {
     setObjectName(QStringLiteral("Tfrmkeszlet"));
     setWindowTitle(QStringLiteral("Lager bestand"));
-    resize(820, 520);
+    // Wide enough for a whole description beside the numbers.
+    resize(960, 560);
 
     m_model = new ListTableModel({{QStringLiteral("BSNR")},
                                   {QStringLiteral("Artikel Nr.")},
@@ -35,7 +37,7 @@ Tfrmkeszlet::Tfrmkeszlet(TDM& dm, Prompter& prompter, QWidget* parent)
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(Grid);
     Grid->verticalHeader()->hide();
 
     auto button = [this](const QString& text, const char* name) { return namedButton(text, name, this); };

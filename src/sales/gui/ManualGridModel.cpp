@@ -55,6 +55,15 @@ Qt::ItemFlags ManualGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+bool ManualGridModel::dropNewRow() {
+    if (m_newQuantity.isEmpty())
+        return false;
+    m_newQuantity.clear();
+    const QModelIndex i = index(int(m_lines.size()), 1);
+    Q_EMIT dataChanged(i, i);
+    return true;
+}
+
 bool ManualGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || index.column() > 1)
         return false;

@@ -16,6 +16,8 @@ public:
     void reload();
     qint64 rowidAt(int row) const;
     bool isNewRow(int row) const { return row == int(m_lines.size()); }
+    // Forgets what was typed into the new row; false when nothing was.
+    bool dropNewRow();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

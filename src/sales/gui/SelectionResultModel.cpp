@@ -10,11 +10,6 @@ void SelectionResultModel::setArticles(QList<SelectedArticle> articles) {
     endResetModel();
 }
 
-int SelectionResultModel::columnWidth(int column) {
-    static const int w[] = {50, 90, 200, 200, 200, 34, 34};
-    return column >= 0 && column < 7 ? w[column] : 80;
-}
-
 int SelectionResultModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_articles.size());
 }

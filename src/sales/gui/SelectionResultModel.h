@@ -15,7 +15,6 @@ public:
 
     void setArticles(QList<SelectedArticle> articles);
     const QList<SelectedArticle>& articles() const { return m_articles; }
-    static int columnWidth(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

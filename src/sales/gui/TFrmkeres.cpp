@@ -4,6 +4,8 @@
 #include "platform/NumberFormat.h"
 #include "sales/gui/PriceListModel.h"
 #include "sales/gui/SalesWidgets.h"
+#include "ui/GridColumns.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -122,7 +124,7 @@ void TFrmkeres::build() {
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
     Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->resizeSection(2, 260);
+    fitColumnsToContent(Grid);
     root->addWidget(Grid, 1);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (m_syncing || !i.isValid())
@@ -133,10 +135,9 @@ void TFrmkeres::build() {
     connect(Grid, &QTableView::doubleClicked, this, [this] { takeClick(); });
 
     auto* bottom = new QHBoxLayout;
-    const auto nav = [&](const QString& text, const QString& tip, std::function<int()> row) {
+    const auto nav = [&](NavAction a, std::function<int()> row) {
         auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
+        dressNavigatorButton(b, a);
         connect(b, &QToolButton::clicked, this, [this, row] {
             m_model.moveTo(row());
             syncFromModel();
@@ -144,10 +145,10 @@ void TFrmkeres::build() {
         });
         bottom->addWidget(b);
     };
-    nav(QStringLiteral("|<"), QStringLiteral("Erster"), [] { return 0; });
-    nav(QStringLiteral("<"), QStringLiteral("Vorheriger"), [this] { return m_model.currentRow() - 1; });
-    nav(QStringLiteral(">"), QStringLiteral("Nächster"), [this] { return m_model.currentRow() + 1; });
-    nav(QStringLiteral(">|"), QStringLiteral("Letzter"), [this] { return m_model.rowCount() - 1; });
+    nav(NavAction::First, [] { return 0; });
+    nav(NavAction::Prior, [this] { return m_model.currentRow() - 1; });
+    nav(NavAction::Next, [this] { return m_model.currentRow() + 1; });
+    nav(NavAction::Last, [this] { return m_model.rowCount() - 1; });
     auto* insert = new QGroupBox(QStringLiteral("Einfügen"), this);
     insert->setObjectName(QStringLiteral("rgbeszur"));
     auto* il = new QHBoxLayout(insert);
@@ -206,10 +207,12 @@ QLineEdit* TFrmkeres::fieldEdit(ArticleSearchModel::Field f) const {
 }
 
 void TFrmkeres::applyTabOrder() {
-    QList<QWidget*> order;
-    for (ArticleSearchModel::Field f : m_model.tabOrder())
-        order << fieldEdit(f);
-    order << CbContains << Grid;
+    // Tab walks the fields top to bottom as they stand; the search mode's
+    // field is where the walk starts (it gets the focus when the window opens).
+    QList<QWidget*> order{EBsnr, EArtikel, EBezeichnung, CbContains, Grid};
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        order << b;
+    order << RbBsnr << RbBsnr2 << BtnJa << BtnAbrechen;
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     ActBsnr->setChecked(m_model.mode() == ArticleSearchModel::Mode::Bsnr);

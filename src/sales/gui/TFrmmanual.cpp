@@ -4,6 +4,9 @@
 #include "orders/gui/PanelPrompter.h"
 #include "sales/gui/ManualGridModel.h"
 #include "sales/gui/SalesWidgets.h"
+#include "ui/GridColumns.h"
+#include "ui/GridNavigator.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -30,23 +34,30 @@ namespace hv {
 
 namespace {
 
-// The grid's navigator posts and cancels the cell being edited.
+// Escape in the row being added drops that row (what was typed into it) and
+// leaves the window open; only an Escape with nothing pending closes it.
 class ManualGrid : public QTableView {
 public:
     using QTableView::QTableView;
-    QWidget* editor() const {
-        QWidget* w = QApplication::focusWidget();
-        return w && w->parentWidget() == viewport() ? w : nullptr;
-    }
-    void post() {
-        if (QWidget* e = editor()) {
-            commitData(e);
-            closeEditor(e, QAbstractItemDelegate::NoHint);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Cancel) && dropNewRow()) {
+            e->accept();
+            return;
         }
+        QTableView::keyPressEvent(e);
     }
-    void cancel() {
-        if (QWidget* e = editor())
-            closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        QTableView::closeEditor(editor, hint);
+        if (hint == QAbstractItemDelegate::RevertModelCache)
+            dropNewRow();
+    }
+
+private:
+    bool dropNewRow() {
+        auto* m = qobject_cast<ManualGridModel*>(model());
+        return m && m->isNewRow(currentIndex().row()) && m->dropNewRow();
     }
 };
 
@@ -78,8 +89,7 @@ void TFrmmanual::build() {
     Grid = grid;
     m_model = new ManualGridModel(m_list, this);
     Grid->setModel(m_model);
-    Grid->horizontalHeader()->resizeSection(0, 130);
-    Grid->horizontalHeader()->resizeSection(2, 260);
+    fitColumnsToContent(Grid);
     Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     left->addWidget(Grid, 1);
@@ -88,10 +98,9 @@ void TFrmmanual::build() {
     connect(Grid, &QTableView::clicked, this, [this] { BtnMasolas->setEnabled(true); });
 
     auto* nav = new QHBoxLayout;
-    const auto navButton = [&](const QString& text, const QString& tip, std::function<void()> run) {
+    const auto navButton = [&](NavAction a, std::function<void()> run) {
         auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
+        dressNavigatorButton(b, a);
         connect(b, &QToolButton::clicked, this, run);
         nav->addWidget(b);
     };
@@ -100,13 +109,11 @@ void TFrmmanual::build() {
         Grid->setCurrentIndex(m_model->index(row, std::max(0, Grid->currentIndex().column())));
         Grid->setFocus();
     };
-    navButton(QStringLiteral("|<"), QStringLiteral("Erster"), [moveTo] { moveTo(0); });
-    navButton(QStringLiteral("<"), QStringLiteral("Vorheriger"),
-              [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
-    navButton(QStringLiteral(">"), QStringLiteral("Nächster"),
-              [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
-    navButton(QStringLiteral(">|"), QStringLiteral("Letzter"), [this, moveTo] { moveTo(m_model->rowCount() - 1); });
-    navButton(QStringLiteral("−"), QStringLiteral("Löschen"), [this] {
+    navButton(NavAction::First, [moveTo] { moveTo(0); });
+    navButton(NavAction::Prior, [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
+    navButton(NavAction::Next, [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
+    navButton(NavAction::Last, [this, moveTo] { moveTo(m_model->rowCount() - 1); });
+    navButton(NavAction::Delete, [this] {
         const qint64 rowid = m_model->rowidAt(Grid->currentIndex().row());
         if (!rowid || !m_prompter->askYesNo(QStringLiteral("Datensatz löschen?")))
             return;
@@ -115,9 +122,9 @@ void TFrmmanual::build() {
             showCount();
         }
     });
-    navButton(QStringLiteral("▲"), QStringLiteral("Bearbeiten"), [this] { Grid->edit(Grid->currentIndex()); });
-    navButton(QStringLiteral("✓"), QStringLiteral("Speichern"), [grid] { grid->post(); });
-    navButton(QStringLiteral("✕"), QStringLiteral("Abbrechen"), [grid] { grid->cancel(); });
+    navButton(NavAction::Edit, [this] { GridNavigator::editCurrent(Grid); });
+    navButton(NavAction::Post, [this] { GridNavigator::postEdit(Grid); });
+    navButton(NavAction::Cancel, [this] { GridNavigator::cancelEdit(Grid); });
     nav->addStretch();
     left->addLayout(nav);
     body->addLayout(left, 3);

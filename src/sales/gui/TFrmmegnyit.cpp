@@ -6,6 +6,8 @@
 #include "sales/SavedOrders.h"
 #include "sales/gui/BarPrompter.h"
 #include "sales/gui/SalesRowModel.h"
+#include "ui/GridColumns.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,7 @@ TFrmmegnyit::TFrmmegnyit(TDM& dm, Prompter& prompter, SavedOrders& orders, Custo
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(DBGrid);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] {
         if (BtnOpen->isEnabled())
             openClick();
@@ -60,17 +62,16 @@ TFrmmegnyit::TFrmmegnyit(TDM& dm, Prompter& prompter, SavedOrders& orders, Custo
     root->addWidget(DBGrid, 1);
 
     auto* nav = new QHBoxLayout;
-    auto tool = [&](const QString& text) {
+    auto tool = [&](NavAction a) {
         auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(QStringLiteral("Navigálás"));
+        dressNavigatorButton(b, a);
         nav->addWidget(b);
         return b;
     };
-    NavFirst = tool(QStringLiteral("|<"));
-    NavPrior = tool(QStringLiteral("<"));
-    NavNext = tool(QStringLiteral(">"));
-    NavLast = tool(QStringLiteral(">|"));
+    NavFirst = tool(NavAction::First);
+    NavPrior = tool(NavAction::Prior);
+    NavNext = tool(NavAction::Next);
+    NavLast = tool(NavAction::Last);
     nav->addStretch(1);
     BtnOpen = new QPushButton(QStringLiteral("Öffnen"), this);
     BtnOpen->setToolTip(QStringLiteral("Régi rendelés megnyitása"));
@@ -128,12 +129,20 @@ void TFrmmegnyit::showEvent(QShowEvent* e) {
     Customers c(m_dm, *m_prompter);
     for (const Row& r : c.list(Customers::Order::Name))
         CbCustomer->addItem(r.value("Vevonev").toString(), r.value("Vevokod"));
-    const QString vevo = m_dm.tarolo().value("Vevo").toString().trimmed();
-    int index = CbCustomer->findData(vevo);
-    if (index < 0 && CbCustomer->count() > 0) {
+    // The window starts on the current customer: the one the order was just
+    // saved for or opened from, else the one chosen here last time.
+    QString vevo = m_orders.currentCustomer();
+    if (vevo.isEmpty())
+        vevo = m_dm.tarolo().value("Vevo").toString().trimmed();
+    int index = -1;
+    for (int i = 0; i < CbCustomer->count() && index < 0; ++i)
+        if (CbCustomer->itemData(i).toString().trimmed() == vevo)
+            index = i;
+    if (index < 0 && CbCustomer->count() > 0)
         index = 0;
-        m_dm.postTarolo({{QStringLiteral("Vevo"), CbCustomer->itemData(0)}});
-    }
+    if (index >= 0 &&
+        CbCustomer->itemData(index).toString().trimmed() != m_dm.tarolo().value("Vevo").toString().trimmed())
+        m_dm.postTarolo({{QStringLiteral("Vevo"), CbCustomer->itemData(index)}});
     CbCustomer->setCurrentIndex(index);
     reload();
 }

@@ -4,6 +4,7 @@
 #include "platform/NumberFormat.h"
 #include "sales/gui/EntryKeys.h"
 #include "sales/gui/SalesRowModel.h"
+#include "ui/GridColumns.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,7 +32,7 @@ QTableView* grid(QWidget* parent, QAbstractItemModel* model, const QString& name
     g->setModel(model);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(g);
     return g;
 }
 

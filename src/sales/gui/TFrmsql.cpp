@@ -9,6 +9,7 @@
 #include "sales/gui/SalesWidgets.h"
 #include "sales/gui/SelectionResultModel.h"
 #include "session/AppContext.h"
+#include "ui/GridColumns.h"
 #include "ui/ReportPreview.h"
 
 #include <QComboBox>
@@ -101,11 +102,9 @@ void TFrmsql::build() {
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setWordWrap(false);
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 4);
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        Grid->horizontalHeader()->resizeSection(c, SelectionResultModel::columnWidth(c) * logicalDpiX() / 96);
+    fitColumnsToContent(Grid);
     root->addWidget(Grid, 1);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentFields(); });
 
@@ -215,10 +214,6 @@ void TFrmsql::selectClick() {
     m_panels[1]->setText(GroupSelection::countText(int(result->size())));
     if (!result->isEmpty()) {
         Grid->setCurrentIndex(m_model->index(0, 0));
-        // The order numbers in full, however wide the font draws them.
-        const int wanted =
-            Grid->fontMetrics().horizontalAdvance(m_model->articles().first().bsnr + QStringLiteral("MM"));
-        Grid->horizontalHeader()->resizeSection(0, std::max(Grid->horizontalHeader()->sectionSize(0), wanted));
     }
     showCurrentFields();
 }

@@ -4,6 +4,8 @@
 #include "sales/gui/BarPrompter.h"
 #include "sales/gui/EntryKeys.h"
 #include "sales/gui/SalesRowModel.h"
+#include "ui/GridColumns.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -54,20 +56,19 @@ TFrmvevok::TFrmvevok(TDM& dm, Prompter& prompter, FilePresenter presenter, QWidg
     root->addLayout(top);
 
     auto* nav = new QHBoxLayout;
-    auto tool = [&](const QString& text, const QString& tip) {
+    auto tool = [&](NavAction a) {
         auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
+        dressNavigatorButton(b, a);
         nav->addWidget(b);
         return b;
     };
-    NavFirst = tool(QStringLiteral("|<"), QStringLiteral("Erster"));
-    NavPrior = tool(QStringLiteral("<"), QStringLiteral("Vorheriger"));
-    NavNext = tool(QStringLiteral(">"), QStringLiteral("Nächster"));
-    NavLast = tool(QStringLiteral(">|"), QStringLiteral("Letzter"));
-    NavEdit = tool(QStringLiteral("Bearbeiten"), QStringLiteral("Bearbeiten"));
-    NavPost = tool(QStringLiteral("Speichern"), QStringLiteral("Speichern"));
-    NavCancel = tool(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"));
+    NavFirst = tool(NavAction::First);
+    NavPrior = tool(NavAction::Prior);
+    NavNext = tool(NavAction::Next);
+    NavLast = tool(NavAction::Last);
+    NavEdit = tool(NavAction::Edit);
+    NavPost = tool(NavAction::Post);
+    NavCancel = tool(NavAction::Cancel);
     nav->addStretch(1);
     root->addLayout(nav);
 
@@ -83,7 +84,7 @@ TFrmvevok::TFrmvevok(TDM& dm, Prompter& prompter, FilePresenter presenter, QWidg
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(DBGrid);
     DBGrid->installEventFilter(this);
     root->addWidget(DBGrid, 1);
 

@@ -5,6 +5,8 @@
 #include "sales/SavedOrders.h"
 #include "sales/gui/BarPrompter.h"
 #include "sales/gui/SalesRowModel.h"
+#include "ui/GridColumns.h"
+#include "ui/NavigatorButtons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -46,7 +48,7 @@ Tfrmmentes::Tfrmmentes(TDM& dm, Prompter& prompter, SavedOrders& orders, QWidget
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(DBGrid);
     root->addWidget(DBGrid, 1);
 
     Notice = new QWidget(this);
@@ -63,16 +65,16 @@ Tfrmmentes::Tfrmmentes(TDM& dm, Prompter& prompter, SavedOrders& orders, QWidget
     root->addWidget(Notice, 1);
 
     auto* nav = new QHBoxLayout;
-    auto tool = [&](const QString& text) {
+    auto tool = [&](NavAction a) {
         auto* b = new QToolButton(this);
-        b->setText(text);
+        dressNavigatorButton(b, a);
         nav->addWidget(b);
         return b;
     };
-    NavFirst = tool(QStringLiteral("|<"));
-    NavPrior = tool(QStringLiteral("<"));
-    NavNext = tool(QStringLiteral(">"));
-    NavLast = tool(QStringLiteral(">|"));
+    NavFirst = tool(NavAction::First);
+    NavPrior = tool(NavAction::Prior);
+    NavNext = tool(NavAction::Next);
+    NavLast = tool(NavAction::Last);
     nav->addStretch(1);
     BtnSave = new QPushButton(QStringLiteral("&Speichern"), this);
     BtnSave->setToolTip(QStringLiteral("Rendelés mentése"));

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "sales/Customers.h"
 #include "sales/gui/SalesRowModel.h"
+#include "ui/GridColumns.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -30,7 +31,7 @@ Tfrmrvevok::Tfrmrvevok(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContent(DBGrid);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] { accept(); });
     root->addWidget(DBGrid, 1);
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 static void initHelpResource() {
@@ -88,6 +90,41 @@ QStringList windowsWithHelpPages() {
     for (const auto& p : helpPages())
         names << p.first;
     return names;
+}
+
+bool helpViewerAvailable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto onPath = [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); };
+    if (!onPath(QStringLiteral("xdg-open")))
+        return false;
+    // $BROWSER may list several commands separated by ':'.
+    for (const QString& b : qEnvironmentVariable("BROWSER").split(':', Qt::SkipEmptyParts))
+        if (onPath(b.section(' ', 0, 0)))
+            return true;
+    for (const char* b : {"x-www-browser", "sensible-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                          "google-chrome", "epiphany", "konqueror", "falkon", "qutebrowser", "midori"})
+        if (onPath(QString::fromLatin1(b)))
+            return true;
+    if (onPath(QStringLiteral("xdg-mime"))) {
+        QProcess p;
+        p.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+        if (p.waitForFinished(3000) && p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString helpNotShownText(const QString& file, bool fileMissing) {
+    const QString where = QDir::toNativeSeparators(file);
+    if (fileMissing || file.isEmpty())
+        return QStringLiteral("Die Hilfe kann nicht geöffnet werden: die Datei %1 fehlt.").arg(where);
+    return QStringLiteral("Die Hilfe kann nicht angezeigt werden: es lässt sich kein Web-Browser starten.\n"
+                          "Das Handbuch ist die Datei\n%1\nÖffnen Sie sie mit einem Browser.")
+        .arg(where);
 }
 
 QString windowClassName(const QWidget* w) {

@@ -19,6 +19,15 @@ QString helpPageFor(const QString& windowName);
 // Every window the manual has a page (and a picture) for.
 QStringList windowsWithHelpPages();
 
+// Whether a web browser can be started for the manual's pages: always where
+// the desktop opens pages itself; on other Unix desktops `xdg-open` and a
+// browser it can hand the page to ($BROWSER, the desktop's handler for HTML or
+// a known browser on the PATH).
+bool helpViewerAvailable();
+
+// The message shown when the manual cannot be shown, naming its file.
+QString helpNotShownText(const QString& file, bool fileMissing);
+
 // A widget's class without its namespace ("TFrmvevok").
 QString windowClassName(const QWidget* w);
 

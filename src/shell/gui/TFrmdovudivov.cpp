@@ -29,7 +29,12 @@ TFrmdovudivov::TFrmdovudivov(AppContext& ctx, Startup& startup, QWidget* parent)
     // No close button: the window is left through "Beenden" or the commands that end the program.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint);
-    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl& url) {
+        // The desktop starter reports success even when it finds no browser for a page.
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".html")) && !helpViewerAvailable())
+            return false;
+        return QDesktopServices::openUrl(url);
+    };
 
     auto* client = new QWidget(this);
     client->setObjectName("Client");
@@ -244,7 +249,9 @@ bool TFrmdovudivov::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TFrmdovudivov::openHelp() { openHelpPage(QStringLiteral("index.html")); }
+void TFrmdovudivov::openHelp() {
+    openHelpPage(QStringLiteral("index.html"));
+}
 
 void TFrmdovudivov::openHelpPage(const QString& page) {
     if (m_helpFile.isEmpty())
@@ -258,12 +265,9 @@ void TFrmdovudivov::openHelpPage(const QString& page) {
     QUrl url = QUrl::fromLocalFile(file);
     if (page.contains('#'))
         url.setFragment(page.section('#', 1));
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !openUrl(url)) {
-        if (m_ctx.prompter)
-            m_ctx.prompter->message(
-                QStringLiteral("Die Hilfe kann nicht geöffnet werden: %1").arg(QDir::toNativeSeparators(file)),
-                Prompter::Kind::Warning);
-    }
+    const bool missing = file.isEmpty() || !QFileInfo(file).isFile();
+    if ((missing || !openUrl(url)) && m_ctx.prompter)
+        m_ctx.prompter->message(helpNotShownText(file, missing), Prompter::Kind::Warning);
 }
 
 } // namespace hv

@@ -15,9 +15,13 @@
 
 namespace hv {
 
+QString TForm1::caption() {
+    return QStringLiteral("Adat elérés megadása");
+}
+
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     setObjectName("TForm1");
-    setWindowTitle(QStringLiteral("Adat elérés megadása"));
+    setWindowTitle(caption());
     resize(278, 226);
 
     auto* bevel = new QFrame(this);

@@ -16,6 +16,8 @@ class TForm1 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // "Adat elérés megadása": the window's caption and the program's display name.
+    static QString caption();
 
     QComboBox* choice() const { return m_combo; }
     QPlainTextEdit* note() const { return m_memo; }

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "use"});
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("datapick"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("datapick"));
+    // The window's caption alone: a display name of its own would be added to
+    // the caption and cut it off at the window's narrow width.
+    QGuiApplication::setApplicationDisplayName(hv::TForm1::caption());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
