@@ -2,6 +2,7 @@
 
 #include "data/Filters.h"
 #include "data/TDM.h"
+#include "orders/StockCommission.h"
 #include "orders/StockTable.h"
 #include "platform/Prompter.h"
 
@@ -23,32 +24,6 @@ struct Refusal : std::runtime_error {
     explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
     QString message;
 };
-
-// Missing single pieces come from cartons: e cartons of c pieces each, as
-// many as cover the shortage and the stock holds.
-void openCartons(TDM& dm, StockTable& stock, const QList<OrderRow>& lines) {
-    for (const OrderRow& line : lines) {
-        const qint64 keszet = stock.darab(line.bsnr).value_or(0);
-        if (keszet >= line.darab)
-            continue;
-        const Article* a = dm.article(line.bsnr);
-        if (!a || a->PE.value_or(0) != 1 || a->BSNR2.isEmpty())
-            continue;
-        const auto d = stock.darab(a->BSNR2);
-        if (!d)
-            continue; // no stock row of the carton: the line stays as it is
-        const Article* carton = dm.article(a->BSNR2);
-        const qint64 c = carton ? carton->PE.value_or(0) : 0;
-        if (c <= 0)
-            continue; // a carton without a package quantity cannot be opened
-        const qint64 missing = line.darab - keszet;
-        const qint64 e = std::min((missing + c - 1) / c, *d);
-        if (e <= 0)
-            continue;
-        stock.setDarab(a->BSNR2, *d - e);
-        stock.setDarab(line.bsnr, stock.darab(line.bsnr).value_or(0) + c * e);
-    }
-}
 
 } // namespace
 
@@ -87,15 +62,17 @@ bool StockBooking::activate(StockMode mode) {
                                          "Es wurde nichts gebucht.")
                               .arg(unknown.join(QStringLiteral(", "))));
         StockTable stock = StockTable::forOrderList(store);
-        for (OrderRow& l : lines) {
+        QList<CommissionLine> wanted;
+        wanted.reserve(lines.size());
+        for (const OrderRow& l : lines)
+            wanted.append({l.bsnr, l.darab});
+        const StockLevels after = commissionLevels(m_dm, wanted, stock.levels(), mode);
+        for (const OrderRow& l : lines)
             stock.ensure(l.bsnr, 0);
-            stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
-        }
-        if (mode == StockMode::Commission) {
-            openCartons(m_dm, stock, lines);
-            for (OrderRow& l : lines)
-                stock.writeKeszet(l, stock.darab(l.bsnr).value_or(0));
-        }
+        for (auto it = after.begin(); it != after.end(); ++it)
+            stock.setDarab(it.key(), it.value());
+        for (OrderRow& l : lines)
+            stock.writeKeszet(l, after.value(l.bsnr));
         tx.commit();
     } catch (const Refusal& r) {
         m_prompter.message(r.message, Prompter::Kind::Warning);

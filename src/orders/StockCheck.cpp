@@ -1,9 +1,10 @@
 #include "orders/StockCheck.h"
 
 #include "data/TDM.h"
-#include "orders/StockTable.h"
+#include "orders/StockCommission.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 
 namespace hv {
 
@@ -13,9 +14,9 @@ namespace {
 QHash<QString, qint64> quantities(Store& store, const QString& table) {
     QHash<QString, qint64> out;
     try {
-        SQLite::Statement q(store.db(), QStringLiteral("SELECT \"BSNR\", \"Darab\" FROM %1 ORDER BY rowid")
-                                            .arg(quoteIdent(table))
-                                            .toStdString());
+        SQLite::Statement q(
+            store.db(),
+            QStringLiteral("SELECT \"BSNR\", \"Darab\" FROM %1 ORDER BY rowid").arg(quoteIdent(table)).toStdString());
         while (q.executeStep())
             out.insert(q.isColumnNull(0) ? QString() : QString::fromUtf8(q.getColumn(0).getText()),
                        q.getColumn(1).getInt64());
@@ -25,27 +26,40 @@ QHash<QString, qint64> quantities(Store& store, const QString& table) {
     return out;
 }
 
+// The order list as "&Zusammen" would leave it with the partial summary merged in.
+QList<CommissionLine> merged(const QList<StockOrderLine>& order, const QHash<QString, qint64>& partial) {
+    QHash<QString, qint64> sum;
+    for (const StockOrderLine& l : order)
+        sum.insert(l.bsnr, l.darab);
+    for (auto it = partial.begin(); it != partial.end(); ++it)
+        if (it.value() != 0 && !it.key().isEmpty())
+            sum[it.key()] += it.value();
+    QList<CommissionLine> out;
+    for (auto it = sum.begin(); it != sum.end(); ++it)
+        if (it.value() != 0 || partial.value(it.key()) == 0) // a merged line reaching 0 is deleted
+            out.append({it.key(), it.value()});
+    std::sort(out.begin(), out.end(), [](const CommissionLine& a, const CommissionLine& b) { return a.bsnr < b.bsnr; });
+    return out;
+}
+
 } // namespace
 
 QHash<QString, StockShortage> stockShortages(TDM& dm, OrderGrid list) {
     Store& store = dm.store();
     const bool partial = list == OrderGrid::Partial;
     const StockTable stock = partial ? StockTable::forBothLists(store) : StockTable::forOrderList(store);
-    const QHash<QString, qint64> lines = quantities(store, partial ? "reszosszesit" : "osszesit");
-    const QHash<QString, qint64> ordered = partial ? quantities(store, "osszesit") : QHash<QString, qint64>();
+    const QList<StockOrderLine> order = StockTable::orderLines(store);
+    const QHash<QString, qint64> added = partial ? quantities(store, "reszosszesit") : QHash<QString, qint64>();
+    const QList<CommissionLine> lines = merged(order, added);
+    // What "Kommission" would leave in stock: the same computation the booking window runs.
+    const StockLevels after = commissionLevels(dm, lines, stock.levels(), StockMode::Commission);
     QHash<QString, StockShortage> out;
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (it.value() <= 0 || it.key().isEmpty())
-            continue;
-        StockShortage s{it.key(), it.value() + ordered.value(it.key()), stock.darab(it.key()).value_or(0)};
-        if (const Article* a = dm.article(it.key()); a && a->PE.value_or(0) == 1 && !a->BSNR2.isEmpty()) {
-            const Article* carton = dm.article(a->BSNR2);
-            const qint64 c = carton ? carton->PE.value_or(0) : 0;
-            if (c > 0)
-                s.available += c * std::max<qint64>(0, stock.darab(a->BSNR2).value_or(0));
-        }
-        if (s.available < s.needed)
-            out.insert(s.bsnr, s);
+    for (const CommissionLine& l : lines) {
+        if (partial && added.value(l.bsnr) <= 0)
+            continue; // a line the partial summary does not add to
+        const qint64 keszet = after.value(l.bsnr);
+        if (stockLineMissing(keszet, l.darab))
+            out.insert(l.bsnr, {l.bsnr, l.darab, keszet});
     }
     return out;
 }

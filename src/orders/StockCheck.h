@@ -13,15 +13,15 @@ class TDM;
 struct StockShortage {
     QString bsnr;
     qint64 needed = 0;    // pieces the order needs
-    qint64 available = 0; // in stock, plus what the cartons in stock would give
+    qint64 available = 0; // in stock after "Kommission" opened cartons (its Keszet)
     qint64 missing() const { return needed - available; }
 };
 
 // The lines of a list whose article is short in stock, checked before anything
-// is booked. Single pieces count with the cartons a commission could open (all
-// cartons of the article's carton number). For the partial summary the order
-// list's pieces of the same article count too: that is what a merge would need.
-// Nothing is written. Keyed by BSNR.
+// is booked: exactly the lines "Fehlen" shows after "Kommission", cartons it
+// opens for single pieces included (a carton opened for pieces is no longer
+// there for a line ordering that carton). For the partial summary the lines
+// are those of the order list after a merge. Nothing is written. Keyed by BSNR.
 QHash<QString, StockShortage> stockShortages(TDM& dm, OrderGrid list);
 
 } // namespace hv

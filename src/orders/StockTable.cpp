@@ -77,6 +77,14 @@ std::optional<qint64> StockTable::darab(const QString& bsnr) const {
     return it->darab;
 }
 
+StockLevels StockTable::levels() const {
+    StockLevels out;
+    out.reserve(m_rows.size());
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+        out.insert(it.key(), it->darab);
+    return out;
+}
+
 void StockTable::ensure(const QString& bsnr, qint64 darab) {
     if (m_rows.contains(bsnr))
         return;

@@ -11,6 +11,9 @@
 
 namespace hv {
 
+// Pieces in stock by article number; a number without an entry has no stock row.
+using StockLevels = QHash<QString, qint64>;
+
 // A line of the order list as the stock bookings read and write it.
 struct StockOrderLine {
     qint64 rowid = 0;
@@ -34,6 +37,7 @@ public:
     bool contains(const QString& bsnr) const { return m_rows.contains(bsnr); }
     // Pieces in stock; nothing when the article has no stock row.
     std::optional<qint64> darab(const QString& bsnr) const;
+    StockLevels levels() const;
     // Appends a stock row holding `darab` when there is none.
     void ensure(const QString& bsnr, qint64 darab = 0);
     void setDarab(const QString& bsnr, qint64 darab);

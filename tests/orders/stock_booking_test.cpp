@@ -210,4 +210,66 @@ TEST_F(StockTest, ShortLinesAreFoundBeforeBooking) {
     EXPECT_EQ(stock(), (Lines{{"A", 6}, {"S", 2}, {"C", 2}})); // nothing booked
 }
 
+// The check before booking and "Fehlen" after "Kommission" name the same
+// lines, whatever mix of pieces and cartons an order holds.
+TEST_F(StockTest, CheckAndCommissionAgreeOnShortLines) {
+    article("S", 1, 10, 1.0, "C"); // single pieces, opened from cartons C of 10
+    article("C", 10, 10);
+    article("T", 1, 5, 1.0, "D"); // another article, cartons D of 5
+    article("D", 5, 5);
+    article("A");
+    struct Case {
+        const char* what;
+        Lines order, stock;
+        QStringList missing;
+    } cases[] = {
+        {"pieces only, covered by opened cartons", {{"S", 15}}, {{"C", 2}}, {}},
+        {"pieces only, short by one", {{"S", 21}}, {{"C", 2}}, {"S"}},
+        {"cartons only, exact cover", {{"C", 2}}, {{"C", 2}}, {}},
+        {"cartons only, short by one", {{"C", 3}}, {{"C", 2}}, {"C"}},
+        // The two cartons are opened for the 15 pieces: none is left for the carton line.
+        {"pieces and their carton", {{"S", 15}, {"C", 1}}, {{"C", 2}}, {"C"}},
+        {"pieces and their carton, exact cover", {{"S", 15}, {"C", 1}}, {{"S", 5}, {"C", 2}}, {}},
+        {"pieces and their carton, short by one", {{"S", 16}, {"C", 1}}, {{"S", 5}, {"C", 2}}, {"C"}},
+        {"several articles",
+         {{"S", 15}, {"C", 1}, {"T", 7}, {"D", 1}, {"A", 3}},
+         {{"S", 5}, {"C", 2}, {"D", 3}, {"A", 2}},
+         {"A"}},
+        {"several articles, exact cover",
+         {{"S", 15}, {"C", 1}, {"T", 7}, {"D", 1}, {"A", 3}},
+         {{"S", 5}, {"C", 2}, {"D", 3}, {"A", 3}},
+         {}},
+        {"no stock rows at all", {{"S", 1}, {"C", 1}}, {}, {"C", "S"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().emptyTable("keszlet");
+        store().emptyTable("osszesit");
+        order(c.order);
+        stock(c.stock);
+        QStringList checked = stockShortages(*dm, OrderGrid::Order).keys();
+        checked.sort();
+        EXPECT_EQ(stock(), c.stock); // the check books nothing
+        ASSERT_TRUE(booking->activate(StockMode::Commission));
+        QStringList missing;
+        for (const StockLine& l : booking->lines(Availability::Missing))
+            missing << l.bsnr;
+        EXPECT_EQ(checked, missing);
+        EXPECT_EQ(missing, c.missing);
+    }
+}
+
+// The partial summary is checked as the order list a merge would leave.
+TEST_F(StockTest, PartialSummaryIsCheckedAsMerged) {
+    article("S", 1, 10, 1.0, "C");
+    article("C", 10, 10);
+    order({{"S", 15}});
+    partial({{"C", 1}});
+    stock({{"C", 2}});
+    const auto shortages = stockShortages(*dm, OrderGrid::Partial);
+    EXPECT_EQ(shortages.keys(), QList<QString>{"C"});
+    EXPECT_EQ(shortages.value("C").available, 0);
+    EXPECT_TRUE(stockShortages(*dm, OrderGrid::Order).isEmpty());
+}
+
 } // namespace
