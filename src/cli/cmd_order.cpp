@@ -58,9 +58,23 @@ QString listName(OrderGrid g) {
     return g == OrderGrid::Partial ? QStringLiteral("Teilsumme") : QStringLiteral("Auftragsliste");
 }
 
+QJsonArray unpricedJson(const QList<UnpricedLine>& lines) {
+    QJsonArray out;
+    for (const UnpricedLine& u : lines)
+        out.append(QJsonObject{{"BSNR", u.line.bsnr}, {"Darab", jsonValue(u.line.darab)}, {"reason", u.reason}});
+    return out;
+}
+
+QString unpricedText(const QList<UnpricedLine>& lines, const QString& head) {
+    QStringList out{head};
+    for (const UnpricedLine& u : lines)
+        out << QStringLiteral("%1\t%2\t%3").arg(u.line.bsnr, valueText(u.line.darab), u.reason);
+    return out.join('\n');
+}
+
 // The lines as the grid shows them: stored fields, lookups, prices, then the
-// status bar's totals. Lines the catalogue cannot price are removed with the
-// message, as the window does.
+// status bar's totals. Nothing changes: lines the catalogue cannot price are
+// listed apart and stay where they are.
 int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false) {
     const DatasetDef* ds = findDataset(OrderCollection::datasetOf(g));
     const OrderSettings s = oc.settings();
@@ -71,7 +85,11 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
         std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
         piece.resize(0);
     };
-    const PricedLines lines = ctx.json ? oc.lines(g) : appendOrderLinesText(out, oc, g, s, write, withStock);
+    // Lines the catalogue cannot price are listed and left in place ("order prune" removes them).
+    OrderCollection::LineColumns keep;
+    keep.removeUnpriced = false;
+    const PricedLines lines =
+        ctx.json ? oc.lines(g, keep) : appendOrderLinesText(out, oc, g, s, write, withStock, false);
     // --stock: the lines whose article the stock cannot cover, before anything is booked.
     const QHash<QString, StockShortage> shortages =
         withStock ? stockShortages(oc.dm(), g) : QHash<QString, StockShortage>();
@@ -96,6 +114,10 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
         QStringList tail{QString(), QStringLiteral("%1: %2 Zeilen").arg(listName(g)).arg(lines.totals.rows)};
         if (!euro.isEmpty())
             tail << euro << local;
+        if (!lines.unpriced.isEmpty())
+            tail << QString()
+                 << unpricedText(lines.unpriced, QStringLiteral("Ohne Preis (bleiben in der Liste; "
+                                                                "\"order prune\" entfernt sie):"));
         if (withStock)
             tail << QString()
                  << (shortText.isEmpty() ? QStringLiteral("Der Lagerbestand deckt alle Zeilen.")
@@ -138,10 +160,24 @@ int show(Context& ctx, OrderCollection& oc, OrderGrid g, bool withStock = false)
                     {"sumAr", lines.totals.ar},
                     {"sumAr2", lines.totals.ar2},
                     {"totals", QJsonArray{euro, local}}};
+    doc.insert("unpriced", unpricedJson(lines.unpriced));
     if (withStock)
         doc.insert("short", shortJson);
     ctx.printJson(doc);
     return Ok;
+}
+
+// The lines the catalogue cannot price leave the list, as the window removes them.
+int prune(Context& ctx, OrderCollection& oc, OrderGrid g) {
+    const auto removed = oc.pruneUnpriced(g);
+    if (!removed)
+        return orderFail(ctx);
+    const QString text =
+        removed->isEmpty()
+            ? QStringLiteral("%1: jede Zeile hat einen Preis; nichts entfernt").arg(listName(g))
+            : unpricedText(*removed,
+                           QStringLiteral("%1: %2 Zeilen ohne Preis entfernt:").arg(listName(g)).arg(removed->size()));
+    return orderDone(ctx, true, text, {{"removed", unpricedJson(*removed)}});
 }
 
 int add(Context& ctx, OrderCollection& oc, const Args& a) {
@@ -266,7 +302,7 @@ int run(Context& ctx, const Args& a) {
         return Usage;
     const QString sub = p.first();
     static const QStringList single{"show",     "merge",    "clear",       "carton-exchange", "carton-complete",
-                                    "activate", "exchange", "copy-floppy", "read-floppy"};
+                                    "activate", "exchange", "copy-floppy", "read-floppy",     "prune"};
     const bool known = single.contains(sub) || sub == "add" || sub == "delete";
     if (!known || (single.contains(sub) && p.size() != 1))
         return Usage;
@@ -277,6 +313,8 @@ int run(Context& ctx, const Args& a) {
     Store& store = dm->store();
     if (sub == "show")
         return show(ctx, oc, gridOf(a), a.has("stock"));
+    if (sub == "prune")
+        return prune(ctx, oc, gridOf(a));
     if (sub == "add")
         return add(ctx, oc, a);
     if (sub == "delete")
@@ -343,7 +381,7 @@ Opts orderOptions() {
 
 Registrar orderCmd({"order",
                     "order show [--partial] [--stock] | add BSNR QTY [--partial] | delete BSNR [--partial] | "
-                    "clear [--partial] [--no] | carton-exchange | carton-complete | "
+                    "prune [--partial] | clear [--partial] [--no] | carton-exchange | carton-complete | "
                     "merge [WINDOW] [--activate] | activate [--type N] [--material I] [--opening I] [--article] | "
                     "exchange [--partial] [--profile N] [--type N] [--material I] [--opening I] | "
                     "copy-floppy [--folder DIR] | read-floppy [--folder DIR]   "

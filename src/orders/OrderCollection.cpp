@@ -14,6 +14,17 @@ namespace hv {
 
 namespace {
 
+// Why the pricing columns read at `first` (OrderCollection::pricedColumns) give no price.
+QString unpricedReason(sqlite3_stmt* q, int first) {
+    if (sqlite3_column_type(q, first) == SQLITE_NULL)
+        return QStringLiteral("nicht in der Preisliste");
+    if (sqlite3_column_type(q, first + 8) == SQLITE_NULL)
+        return QStringLiteral("Warengruppe %1 ohne Rabattzeile")
+            .arg(sqlite3_column_type(q, first + 3) == SQLITE_NULL ? QStringLiteral("(leer)")
+                                                                  : QString::number(sqlite3_column_int(q, first + 3)));
+    return QStringLiteral("ein benötigter Wert der Preisliste ist leer");
+}
+
 bool between(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -138,7 +149,7 @@ ListTotals totalsOf(const QList<OrderLine>& lines) {
     return t;
 }
 
-bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
+bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<UnpricedLine>& failed,
                                 const LineColumns* more, ListTotals* totals) {
     const bool orderList = g == OrderGrid::Order;
     // One pass over the list joined with the catalogue and the discount
@@ -175,7 +186,7 @@ bool OrderCollection::readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>&
                 line.keszet = isNull(3) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(sqlite3_column_int(st, 3));
             const std::optional<LinePrice> p = priceFromColumns(st, 4, line.darab.toDouble(), ps);
             if (!p) {
-                failed.append(line);
+                failed.append({std::move(line), unpricedReason(st, 4)});
                 continue;
             }
             line.price = *p;
@@ -230,20 +241,21 @@ std::optional<LinePrice> OrderCollection::priceFromColumns(sqlite3_stmt* q, int 
 
 PricedLines OrderCollection::lines(OrderGrid g, const LineColumns& more) {
     PricedLines out;
-    QList<OrderLine> failed;
     ListTotals unkept;
-    if (!readLines(g, 0, out.lines, failed, &more, &unkept))
+    if (!readLines(g, 0, out.lines, out.unpriced, &more, &unkept))
         return {};
     // A line the catalogue cannot price is removed by the calculation, with its message.
-    for (const OrderLine& f : failed)
-        m_dm.calcLine(datasetOf(g), f.row());
+    if (more.removeUnpriced)
+        for (const UnpricedLine& f : out.unpriced)
+            m_dm.calcLine(datasetOf(g), f.line.row());
     out.totals = more.keepLines ? totalsOf(out.lines) : unkept;
     (g == OrderGrid::Partial ? m_dm.PartialChanged : m_dm.OrderListChanged) = false;
     return out;
 }
 
 std::optional<OrderLine> OrderCollection::line(OrderGrid g, qint64 rowid) {
-    QList<OrderLine> found, failed;
+    QList<OrderLine> found;
+    QList<UnpricedLine> failed;
     if (rowid == 0 || !readLines(g, rowid, found, failed) || found.isEmpty())
         return std::nullopt;
     return found.first();

@@ -38,10 +38,17 @@ struct OrderLine {
 Q_DECLARE_TYPEINFO(hv::OrderLine, Q_RELOCATABLE_TYPE);
 namespace hv {
 
+// A line the catalogue cannot price, and why in words.
+struct UnpricedLine {
+    OrderLine line;
+    QString reason;
+};
+
 // The lines of one order list with their prices, as the grids show them.
 struct PricedLines {
     QList<OrderLine> lines; // key order (BSNR)
     ListTotals totals;
+    QList<UnpricedLine> unpriced; // key order; removed unless the read kept them
     int size() const { return int(lines.size()); }
     bool isEmpty() const { return lines.isEmpty(); }
 };
@@ -147,6 +154,8 @@ public:
         // false: the lines go only to `onLine`; the result holds the totals
         // (with their row count) and no lines.
         bool keepLines = true;
+        // false: lines that cannot be priced stay in the list, without a message.
+        bool removeUnpriced = true;
     };
     PricedLines lines(OrderGrid g, const LineColumns& more);
     // The joins of that statement (TDM::lookupSelect): the catalogue "a", the discount groups "r".
@@ -175,6 +184,9 @@ public:
     std::optional<QString> checkArticle(const QString& bsnr);
     std::optional<int> checkQuantity(const QString& text);
     bool deleteLine(OrderGrid g, qint64 rowid); // "Lösch."
+    // Removes the lines the catalogue cannot price, in one transaction, as a
+    // refresh of the window does; the removed lines, or nothing after the message.
+    std::optional<QList<UnpricedLine>> pruneUnpriced(OrderGrid g);
 
     // ---- operations ----
     // "&Zusammen". The journal row is written while JournalPending is set and
@@ -228,7 +240,7 @@ private:
     // Priced lines in key order (of one row when `onlyRowid` is set), and
     // those that cannot be priced; false after the message when the list cannot be read.
     // Lines `more` does not keep are added to `totals`.
-    bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<OrderLine>& failed,
+    bool readLines(OrderGrid g, qint64 onlyRowid, QList<OrderLine>& out, QList<UnpricedLine>& failed,
                    const LineColumns* more = nullptr, ListTotals* totals = nullptr);
     bool confirmClear();
     void setTaroloFlags(const QVariantHash& values);

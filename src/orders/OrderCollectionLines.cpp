@@ -80,6 +80,23 @@ bool OrderCollection::deleteLine(OrderGrid g, qint64 rowid) {
     return true;
 }
 
+std::optional<QList<UnpricedLine>> OrderCollection::pruneUnpriced(OrderGrid g) {
+    QList<OrderLine> priced;
+    QList<UnpricedLine> unpriced;
+    if (!readLines(g, 0, priced, unpriced))
+        return std::nullopt;
+    if (unpriced.isEmpty())
+        return unpriced;
+    const bool ok = runInTransaction([&] {
+        for (const UnpricedLine& u : unpriced)
+            m_dm.store().remove(tableOf(g), u.line.rowid);
+    });
+    if (!ok)
+        return std::nullopt;
+    (g == OrderGrid::Partial ? m_dm.PartialChanged : m_dm.OrderListChanged) = true;
+    return unpriced;
+}
+
 bool OrderCollection::confirmClear() {
     return m_prompter->askYesNo(QStringLiteral("Möchten Sie es löschen?"));
 }

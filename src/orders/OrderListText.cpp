@@ -51,8 +51,12 @@ void appendStoredText(QByteArray& out, sqlite3_stmt* q, int c, FieldType t) {
     }
     case FieldType::Integer:
     case FieldType::Smallint:
-    case FieldType::AutoInc: appendInt(out, sqlite3_column_int(q, c)); return;
-    default: out.append(valueText(storedValue(q, c, t)).toUtf8()); return;
+    case FieldType::AutoInc:
+        appendInt(out, sqlite3_column_int(q, c));
+        return;
+    default:
+        out.append(valueText(storedValue(q, c, t)).toUtf8());
+        return;
     }
 }
 
@@ -76,7 +80,7 @@ OrderListColumns OrderListColumns::of(OrderGrid g) {
 }
 
 PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
-                                 const std::function<void(QByteArray&)>& flush, bool keepLines) {
+                                 const std::function<void(QByteArray&)>& flush, bool keepLines, bool removeUnpriced) {
     constexpr qsizetype piece = 64 * 1024;
     bool flushed = false;
     TDM& dm = oc.dm();
@@ -122,7 +126,7 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
     if (const auto sel = dm.lookupSelect(ds, cols.lookups, OrderCollection::pricedJoins())) {
         const qsizetype head = out.size();
         const int width = int(sel->columns.size());
-        OrderCollection::LineColumns more{sel->columns, sel->joins, {}, keepLines};
+        OrderCollection::LineColumns more{sel->columns, sel->joins, {}, keepLines, removeUnpriced};
         more.onLine = [&](const OrderLine& line, sqlite3_stmt* q, int first) {
             appendStored(line);
             for (int i = 0; i < width; ++i) {
@@ -138,7 +142,9 @@ PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid
         return lines;
     }
     // Row by row through the data module where a lookup ends in a calculated field.
-    PricedLines lines = oc.lines(g);
+    OrderCollection::LineColumns plain;
+    plain.removeUnpriced = removeUnpriced;
+    PricedLines lines = oc.lines(g, plain);
     dm.preloadLookups(ds.name);
     for (const OrderLine& line : lines.lines) {
         appendStored(line);

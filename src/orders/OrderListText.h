@@ -26,8 +26,10 @@ struct OrderListColumns {
 // `flush`, where given, is handed `out` whenever it holds more than 64 KiB and
 // empties it: a long list is written out in pieces. Without `keepLines` the
 // result holds only the totals (and their row count), where no lookup needs
-// the data module's row by row reading.
+// the data module's row by row reading. Without `removeUnpriced` the lines
+// the catalogue cannot price stay in the list (PricedLines::unpriced).
 PricedLines appendOrderLinesText(QByteArray& out, OrderCollection& oc, OrderGrid g, const OrderSettings& s,
-                                 const std::function<void(QByteArray&)>& flush = {}, bool keepLines = true);
+                                 const std::function<void(QByteArray&)>& flush = {}, bool keepLines = true,
+                                 bool removeUnpriced = true);
 
 } // namespace hv

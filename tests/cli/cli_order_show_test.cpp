@@ -36,7 +36,8 @@ struct CliOrderShow : ::testing::Test {
              "ZT-1,ÁRT 1,Ablakkilincs fehér ő,1,12.5,ZT-1B,Fenstergriff weiß,0.25,2,Ručica bela š,1,,10.125,0\n"
              "ZT-2,,,1,3.333,,,0.001,1,,77,,,0\n"
              // A text that starts with a byte order mark reads back without it.
-             "ZT-3,ART 3,Fixpreis,5,1,,\xEF\xBB\xBF" "Festpreis,1.5,10,,2,,,7.77\n",
+             "ZT-3,ART 3,Fixpreis,5,1,,\xEF\xBB\xBF"
+             "Festpreis,1.5,10,,2,,,7.77\n",
              true);
     }
 };
@@ -85,18 +86,61 @@ TEST_F(CliOrderShow, TextListsWhatTheJsonHoldsInEveryLanguage) {
     load("reszosszesit", "BSNR,Darab\nZT-2,7\nZZ-GONE,2\nZT-1,1\n");
     // The demo rate of exchange (395) shows converted prices without decimals.
     const QString converted = QStringLiteral("### ###");
-    bool first = true;
     for (const char* language : {"0", "1", "2"}) {
         ASSERT_EQ(cli({"settings", "set", "nyelv", language}).code, 0);
         for (const QStringList& list : {QStringList{}, QStringList{"--partial"}}) {
             const CliRun text = cli(QStringList{"order", "show"} + list);
-            // The first listing removes the line whose article is missing, with the message.
-            if (first)
-                EXPECT_TRUE(text.err.contains("ZZ-MISSING")) << text.err.toStdString();
+            // The line whose article is missing is listed apart and stays, listing after listing.
+            const char* missing = list.isEmpty() ? "ZZ-MISSING\t1\tnicht in der Preisliste" : "ZZ-GONE\t2\t";
+            EXPECT_TRUE(text.out.contains(missing)) << text.out.toStdString();
             expectTextMatchesJson(text, cli(QStringList{"order", "show", "--json"} + list), converted);
-            first = false;
         }
     }
+}
+
+// `order show` reports the lines it cannot price and changes nothing;
+// `order prune` removes exactly those, as the order window does.
+TEST_F(CliOrderShow, ShowReportsUnpricedLinesAndPruneRemovesThem) {
+    load("arlista",
+         "BSNR,ARTIKEL,BEZEICHN,PE,PREIS,BSNR2,Nemet,Kpreis,Kpe,Szerb,Grupp,ROMAN,Epreis,Fpreis\n"
+         "ZT-NOGROUP,,,1,2,,,0.1,1,,555,,,0\n"
+         "ZT-NOWEIGHT,,,1,2,,,,1,,1,,,0\n",
+         true);
+    load("osszesit", "BSNR,Darab,Keszet\nZT-1,3,1\nZT-NOGROUP,2,\nZT-NOWEIGHT,4,\nZZ-MISSING,1,0\n");
+    struct Case {
+        const char* bsnr;
+        const char* reason;
+    } unpriced[] = {
+        {"ZT-NOGROUP", "Warengruppe 555 ohne Rabattzeile"},
+        {"ZT-NOWEIGHT", "ein benötigter Wert der Preisliste ist leer"},
+        {"ZZ-MISSING", "nicht in der Preisliste"},
+    };
+    auto reasons = [](const QJsonArray& a) {
+        QMap<QString, QString> out;
+        for (const QJsonValue& v : a)
+            out.insert(v.toObject().value("BSNR").toString(), v.toObject().value("reason").toString());
+        return out;
+    };
+    QMap<QString, QString> expected;
+    for (const Case& c : unpriced)
+        expected.insert(c.bsnr, QString::fromUtf8(c.reason));
+    for (int pass = 0; pass < 2; ++pass) { // a second listing finds the same
+        const CliRun show = cli({"order", "show", "--json"});
+        ASSERT_EQ(show.code, 0) << show.err.toStdString();
+        EXPECT_EQ(reasons(show.json().value("unpriced").toArray()), expected);
+        EXPECT_EQ(show.json().value("lines").toArray().size(), 1);
+    }
+    const CliRun pruned = cli({"order", "prune", "--json"});
+    ASSERT_EQ(pruned.code, 0) << pruned.err.toStdString();
+    EXPECT_EQ(reasons(pruned.json().value("removed").toArray()), expected);
+    const CliRun after = cli({"order", "show", "--json"});
+    EXPECT_TRUE(after.json().value("unpriced").toArray().isEmpty());
+    EXPECT_EQ(after.json().value("lines").toArray().size(), 1);
+    // Nothing left to remove: still a success.
+    const CliRun again = cli({"order", "prune"});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.out.contains("nichts entfernt")) << again.out.toStdString();
+    EXPECT_EQ(cli({"order", "prune", "extra"}).code, 2);
 }
 
 TEST_F(CliOrderShow, TextLinesOfBlankAndNonAsciiCatalogueValues) {
@@ -105,7 +149,9 @@ TEST_F(CliOrderShow, TextLinesOfBlankAndNonAsciiCatalogueValues) {
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     const QStringList out = text.out.split('\n');
     ASSERT_GE(out.size(), 4);
-    EXPECT_EQ(out[0], "BSNR\tDarab\tKeszet\tBSNR2\tRendelesszam\tMegnevezes\tpe\tkpe\tnemet\tszerb\tWG\tar\tar2\tear\tear2\tgew");
+    EXPECT_EQ(
+        out[0],
+        "BSNR\tDarab\tKeszet\tBSNR2\tRendelesszam\tMegnevezes\tpe\tkpe\tnemet\tszerb\tWG\tar\tar2\tear\tear2\tgew");
     // Key order; a blank Keszet and blank catalogue texts stay empty cells.
     const QStringList zt1 = out[1].split('\t');
     const QStringList zt2 = out[2].split('\t');
@@ -127,8 +173,8 @@ TEST_F(CliOrderShow, TextLinesOfBlankAndNonAsciiCatalogueValues) {
 // from printf).
 TEST(NumberMaskText, Utf8EqualsTheGridText) {
     const char* masks[] = {"0.00", "0.000", "### ###", "### ##0.0", "### ##0.00", "#.00", "0.00##", "# ##0"};
-    const double values[] = {0,      -0.0,    0.005,       2.675,  -1234.5, 999.95, 1151968125.0,
-                             1e17,   3.3e19,  -7.25e22,    0.4,    -0.004,  1e300,  12345678.5};
+    const double values[] = {0,    -0.0,   0.005,    2.675, -1234.5, 999.95, 1151968125.0,
+                             1e17, 3.3e19, -7.25e22, 0.4,   -0.004,  1e300,  12345678.5};
     const QChar separators[] = {QChar('.'), QChar(','), QChar(0x066B)};
     for (const char* m : masks) {
         const hv::NumberMask mask{QString::fromLatin1(m)};
