@@ -81,6 +81,9 @@ public:
     bool typeText(Control edit, const QString& text);
     bool typeKey(Control edit, QChar ch);
     std::optional<Control> focused() const { return m_focus; }
+    // Whether the user can work a control now (visible, enabled, an input);
+    // a group the user cannot work shows the choice the rules fixed.
+    bool usable(Control c) const { return canUse(c); }
 
     // --- state ---
     const ControlState& control(Control c) const { return m_c[std::size_t(c)]; }

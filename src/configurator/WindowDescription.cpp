@@ -167,6 +167,9 @@ void WindowDriver::describe(const WindowDescription& d) {
                 // Captions are looked up among the items the group shows at this moment.
                 const std::optional<int> i =
                     choice->index ? choice->index : itemOf(group, m.control(group).items, choice->caption);
+                // Naming what a greyed-out group already shows is no choice at all.
+                if (i && !m.usable(group) && m.control(group).index == *i)
+                    return true;
                 return i && m.clickItem(group, *i);
             },
             what);
@@ -178,7 +181,15 @@ void WindowDriver::describe(const WindowDescription& d) {
             attempt([&, box = box] { return m.toggle(box) && m.control(box).checked; },
                     QLatin1String(controlName(box)));
     const auto typeInto = [&](Control edit, const QString& text) {
-        attempt([&] { return m.typeText(edit, text); }, QLatin1String(controlName(edit)));
+        attempt(
+            [&] {
+                // The number a greyed-out edit already shows is typed by nobody.
+                bool shown = false;
+                if (!m.usable(edit) && m.control(edit).text.trimmed().toInt(&shown) == text.toInt() && shown)
+                    return true;
+                return m.typeText(edit, text);
+            },
+            QLatin1String(controlName(edit)));
     };
     typeInto(Control::Width, QString::number(d.width));
     typeInto(Control::Height, QString::number(d.height));

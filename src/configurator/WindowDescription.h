@@ -45,7 +45,9 @@ struct DialogStart {
 // a user would: activation; the type chosen and the list closed; material,
 // variant, opening and colour clicked (and left); the boxes ticked when
 // asked, visible and enabled; the sizes and the quantity typed; "Weiter.."
-// pressed when it is enabled. What the user could not do is listed.
+// pressed when it is enabled. What the user could not do is listed; a value
+// that a greyed-out group or edit already shows counts as not given (lists
+// from window design programs fill every column).
 class WindowDriver {
 public:
     // Without pictures the type picture is never looked for (it only shows).

@@ -233,3 +233,51 @@ TEST_F(JobRun, NothingIsKeptWhenCancelledOrAllOrNothingFails) {
         EXPECT_FALSE(orders->JournalPending);
     }
 }
+
+// Lists from window design programs fill every column: a cell naming what a
+// greyed-out choice of the dialog already shows counts as blank; any other
+// value there is refused with its reason.
+TEST_F(JobRun, FilledColumnsNamingFixedChoicesCountAsBlank) {
+    const QStringList header{"Typ", "Breite", "Höhe", "Dritte", "Menge", "Variante", "Farbe", "Öffnung", "Material"};
+    struct Case {
+        const char* what;
+        QStringList row, blank; // the filled row and the same window with the fixed cells left empty
+        const char* refusal;    // empty: accepted
+    };
+    const Case cases[] = {
+        {"opening the dialog fixes, by caption",
+         {"5", "800", "1000", "0", "1", "0", "0", "Rechts", "0"},
+         {"5", "800", "1000", "", "1", "0", "0", "", "0"},
+         ""},
+        {"the same by index",
+         {"5", "800", "1000", "0", "1", "0", "0", "0", "0"},
+         {"5", "800", "1000", "", "1", "", "", "", ""},
+         ""},
+        {"variant and material the dialog fixes",
+         {"61", "1000", "2100", "2000", "1", "1", "0", "0", "0"},
+         {"61", "1000", "2100", "2000", "1", "", "0", "0", ""},
+         ""},
+        {"another opening than the fixed one", {"5", "800", "1000", "0", "1", "0", "0", "Links", "0"}, {}, "Öffnung"},
+        {"another variant than the fixed one", {"61", "1000", "2100", "2000", "1", "0", "0", "0", "0"}, {}, "Variante"},
+        {"a third size where the dialog offers none",
+         {"1", "800", "1200", "500", "1", "0", "0", "0", "0"},
+         {},
+         "dritte Größe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JobRunResult r = run(*jobListFromTable({header, c.row}, {}, nullptr), false);
+        ASSERT_EQ(r.rows.size(), 1);
+        const JobResult& row = r.rows[0];
+        if (*c.refusal) {
+            EXPECT_FALSE(row.accepted);
+            EXPECT_TRUE(row.message.contains(QString::fromUtf8(c.refusal))) << row.message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(row.accepted) << row.message.toStdString();
+        const JobRunResult blank = run(*jobListFromTable({header, c.blank}, {}, nullptr), false);
+        ASSERT_EQ(blank.rows.size(), 1);
+        EXPECT_TRUE(blank.rows[0].accepted) << blank.rows[0].message.toStdString();
+        EXPECT_EQ(row.articles, blank.rows[0].articles);
+    }
+}
