@@ -15,6 +15,8 @@ Standard library only. Usage: scripts/make_demo_data.py [output folder]
 """
 
 import csv
+import io
+import json
 import os
 import random
 import sys
@@ -693,11 +695,11 @@ band_article_module("9000007", "Emelő-toló kapcsolórúd", "HS Kupplungsstange
                     ("Emelő-toló kapcsolórúd {gr}", "HS-Kupplungsstange {gr}", "HS spojna šipka {gr}",
                      "Bară cuplare HS {gr}"), 23, 9.0, 22.0, 0.4, 1.3)
 band_article_module("9000008", "Emelő-toló takaróprofil", "HS Abdeckprofil", 6,
-                    [(-3000, 600, "600"), (601, 2000, "2000"), (2001, 19000, "MAX")], "E9{:05d}0", "HS AP {gr}",
+                    [(1, 600, "600"), (601, 2000, "2000"), (2001, 19000, "MAX")], "E9{:05d}0", "HS AP {gr}",
                     ("Emelő-toló takaróprofil {gr}", "HS-Abdeckprofil {gr}", "HS pokrivni profil {gr}",
                      "Profil acoperire HS {gr}"), 23, 7.5, 18.0, 0.3, 0.9)
 band_article_module("9000010", "ARVO középtömítés", "ARVO Mitteldichtung", 10,
-                    [(-1500, 300, "300"), (301, 1000, "1000"), (1001, 9000, "MAX")], "E9{:05d}0", "ARVO MD {gr}",
+                    [(1, 300, "300"), (301, 1000, "1000"), (1001, 9000, "MAX")], "E9{:05d}0", "ARVO MD {gr}",
                     ("ARVO középtömítés {gr}", "ARVO Mitteldichtung {gr}", "ARVO srednja zaptivka {gr}",
                      "Garnitură mediană ARVO {gr}"), 91, 5.2, 12.4, 0.2, 0.6)
 band_article_module("9000011", "Emelő-toló felső vezetősín", "HS Führungsschiene", 4,
@@ -1629,6 +1631,94 @@ def build_tables():
     return T
 
 
+# ---------------------------------------------------------------------------
+# Files of the program root beside the tables (data/demo/files, laid out as the root):
+# NAME.db.csv becomes a Paradox table, NAME.xlsx.json a workbook, anything else is copied.
+# ---------------------------------------------------------------------------
+
+# Customers with saved conditions: code -> (extra discount on some groups, fixed-price factor).
+CONDITION_CUSTOMERS = OrderedDict([("1001", ((1, 4, 5, 90), 3, 0.85)), ("1003", ((2, 6, 21, 51), 5, 0.8))])
+NEW_GROUP = (45, "Sicherheitsbeschlag", 22.0)
+
+
+def table_csv(name, rows, fields=None):
+    fields = fields or SCHEMA[name]
+    buf = io.StringIO()
+    w = csv.writer(buf, lineterminator="\n")
+    w.writerow([fd[0] for fd in fields])
+    for r in rows:
+        w.writerow([cell(r.get(fd[0]), fd[1]) for fd in fields])
+    return buf.getvalue()
+
+
+def workbook_json(sheets):
+    def dump(x):
+        return json.dumps(x, ensure_ascii=False)
+    parts = []
+    for name, columns, rows in sheets:
+        parts.append(' {"name": %s, "columns": %s,\n  "rows": [\n%s]}' % (
+            dump(name), dump(columns), ",\n".join("   " + dump(r) for r in rows)))
+    return '{"sheets": [\n' + ",\n".join(parts) + "]}\n"
+
+
+def build_files(T):
+    """The customers' condition workbooks, a price list waiting in preis/ and a manual list."""
+    files = OrderedDict()
+    art = OrderedDict((r["BSNR"], r) for r in T["arlista"])
+    groups = {r["PG"]: r for r in T["rabat"]}
+    used = {r["BSNR"] for r in T["modul"]} | {r["BSNR"] for r in T["osszesit"]} | {r["Bsnr"] for r in T["keszlet"]}
+    for code, (pgs, extra, factor) in CONDITION_CUSTOMERS.items():
+        rows = [[pg, groups[pg]["Neve"], float(groups[pg]["Rab"] + extra), groups[pg]["alias"]] for pg in pgs]
+        files["rabat/%s.xlsx.json" % code] = workbook_json([("rabat", [fd[0] for fd in SCHEMA["rabatexc"]], rows)])
+        # A few catalogue articles of the customer's favourite groups at a price of their own.
+        pick = [b for b, r in art.items() if r["Grupp"] in pgs and r["Fpreis"] == 0 and b in used][:4]
+        fixed = [[b, round(art[b]["PREIS"] * factor, 2)] for b in pick if art[b]["PREIS"] is not None]
+        files["rabat/%sf.xlsx.json" % code] = workbook_json([("Fixpreise", ["Bestellnummer", "Preis"], fixed)])
+    # The next price list: prices up 3 % (group 100 keeps its own), two articles the maker no
+    # longer delivers, two new ones in a new group.
+    dropped = [b for b in art if b not in used and not art[b]["BSNR2"]
+               and not any(r["BSNR2"] == b for r in art.values())][:2]
+    staged = []
+    for b, r in art.items():
+        if b in dropped:
+            continue
+        n = dict(r)
+        if r["Grupp"] != 100:
+            for f in ("PREIS", "Epreis"):
+                n[f] = None if r[f] is None else round(r[f] * 1.03, 4)
+        n["Fpreis"] = None
+        staged.append(n)
+    for i, (hu, de, sr, ro, p) in enumerate((
+            ("Gombás zár biztonsági", "Pilzkopfverriegelung Sicherheit", "Sigurnosna pečurka brava",
+             "Închidere ciupercă securitate", 6.4),
+            ("Fúrásvédő lemez", "Anbohrschutzplatte", "Zaštitna ploča od bušenja", "Placă protecție găurire", 3.15))):
+        staged.append({"BSNR": "SI%05d" % (i + 1), "ARTIKEL": "SI SICHER %d" % (i + 1), "BEZEICHN": hu, "PE": 1,
+                       "PREIS": p, "BSNR2": "", "Nemet": de, "Kpreis": 0.12, "Kpe": 1, "Szerb": sr,
+                       "Grupp": NEW_GROUP[0], "ROMAN": ro, "Epreis": p, "Fpreis": None})
+    files["preis/Arlista.db.csv"] = table_csv("arlista", staged)
+    staged_groups = [{"PG": r["PG"], "Neve": r["Neve"], "Rab": r["Rab"], "alias": None} for r in T["rabat"]]
+    staged_groups.append({"PG": NEW_GROUP[0], "Neve": NEW_GROUP[1], "Rab": NEW_GROUP[2], "alias": None})
+    files["preis/rabat.db.csv"] = table_csv("rabat", staged_groups, SCHEMA["rabat"][:3])
+    files["preis/friss.txt"] = "Preisliste der Halvorn-Beschläge, neue Ausgabe\n"
+    # A manual list as a workshop types it: pieces, a carton, a shortened and an unknown number.
+    manual = [r["BSNR"] for r in T["manual"]]
+    longer = next(b for b in art if len(b) > 7 and b in used and not art[b]["BSNR2"])
+    carton = next(b for b, r in art.items() if r["BSNR2"] and b in used)
+    files["text/manual.xlsx.json"] = workbook_json([("manual", ["Bestellnummer", "Menge", "Einheit"], [
+        [manual[0], 12, "DB"], [carton, 2, "KAR"], [longer[:-1], 4, None], [manual[3], 6, "DB"],
+        ["XQ99999", 1, None]])])
+    return files
+
+
+def write_files(files, out):
+    base = os.path.join(out, "files")
+    for rel, text in files.items():
+        path = os.path.join(base, *rel.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+
+
 def cell(value, kind):
     if value is None or value == "":
         return ""
@@ -1645,12 +1735,8 @@ def cell(value, kind):
 def write_tables(T, out):
     os.makedirs(out, exist_ok=True)
     for name, rows in T.items():
-        fields = SCHEMA[name]
         with open(os.path.join(out, name + ".csv"), "w", encoding="utf-8", newline="") as f:
-            w = csv.writer(f, lineterminator="\n")
-            w.writerow([fd[0] for fd in fields])
-            for r in rows:
-                w.writerow([cell(r.get(fd[0]), fd[1]) for fd in fields])
+            f.write(table_csv(name, rows))
 
 
 # ---------------------------------------------------------------------------
@@ -1800,6 +1886,8 @@ def validate(out):
             err("modul %s: colour/opening code" % r["Modulkod"])
         if int(r["Min"]) != 0 and int(r["Min"]) > int(r["Max"]):
             err("modul %s: Min > Max" % r["Modulkod"])
+        if int(r["Min"]) < 0 or int(r["Max"]) < 0:
+            err("modul %s: negative size (the master import refuses it)" % r["Modulkod"])
     if len(mod_names) != len(data["modulnev"]):
         err("modulnev: duplicate codes")
     for c in mod_names:
@@ -1928,7 +2016,9 @@ def validate(out):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "demo")
-    write_tables(build_tables(), out)
+    T = build_tables()
+    write_tables(T, out)
+    write_files(build_files(T), out)
     errors, counts, keys, mod_names, meret, gears = validate(out)
     print("Demo data written to %s" % out)
     for name, n in counts.items():

@@ -1,5 +1,6 @@
 #include "data/ProgramRoot.h"
 
+#include "data/DemoFiles.h"
 #include "data/Store.h"
 #include "data/TableIO.h"
 #include "platform/Aliases.h"
@@ -108,6 +109,14 @@ InitResult createProgramRoot(const QString& root, bool demo, int extraArticles) 
             QFile labj(dir.filePath("adatok/labj.txt"));
             if (!labj.exists() && labj.open(QIODevice::WriteOnly))
                 labj.write("Vielen Dank für Ihre Bestellung!\n");
+            // Condition workbooks, a waiting price list, a manual list.
+            if (const QString files = demoDir.filePath(QStringLiteral("files")); QFileInfo(files).isDir()) {
+                const DemoFilesResult f = writeDemoFiles(files, dir.absolutePath());
+                if (!f.ok) {
+                    r.error = f.error;
+                    return r;
+                }
+            }
         } else if (extraArticles > 0) {
             Store::Transaction tx(*store);
             addArticles(*store, extraArticles);

@@ -1,5 +1,6 @@
 #include "masterdata/StagedPriceList.h"
 
+#include "data/ParadoxFields.h"
 #include "data/Schema.h"
 #include "platform/Codepage.h"
 #include "platform/paradox/ParadoxFiles.h"
@@ -108,17 +109,7 @@ std::optional<QList<CatalogueArticle>> readPriceList(const QString& path, QStrin
 }
 
 bool writePriceListTable(const QString& path, const QList<CatalogueArticle>& articles, QString* error) {
-    const TableDef& t = *findTable(QStringLiteral("arlista"));
-    QList<paradox::FieldDef> fields;
-    for (const FieldDef& f : t.fields) {
-        paradox::FieldDef p;
-        p.name = f.name;
-        p.type = f.isText()                   ? paradox::FieldType::Alpha
-                 : f.type == FieldType::Float ? paradox::FieldType::Number
-                                              : paradox::FieldType::Long;
-        p.size = f.size;
-        fields << p;
-    }
+    const QList<paradox::FieldDef> fields = *paradoxFieldsOf(*findTable(QStringLiteral("arlista")));
     paradox::WriterOptions options;
     options.overwrite = true;
     options.tableName = QStringLiteral("arlista");
