@@ -23,6 +23,13 @@ struct StockTest : OrderTest {
             store().insert("keszlet", r);
         }
     }
+    // A fresh order list against a fresh stock.
+    void orderAgainst(const Lines& o, const Lines& s) {
+        store().emptyTable("keszlet");
+        store().emptyTable("osszesit");
+        order(o);
+        stock(s);
+    }
     Lines stock() {
         Lines out;
         for (const Row& r : store().select("keszlet"))
@@ -146,10 +153,7 @@ TEST_F(StockTest, RefusedBookingsChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store().emptyTable("keszlet");
-        store().emptyTable("osszesit");
-        order(c.order);
-        stock(c.stock);
+        orderAgainst(c.order, c.stock);
         prompter.clear();
         const Lines keszetBefore = keszet();
         if (c.activationRefused) {
@@ -243,10 +247,7 @@ TEST_F(StockTest, CheckAndCommissionAgreeOnShortLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store().emptyTable("keszlet");
-        store().emptyTable("osszesit");
-        order(c.order);
-        stock(c.stock);
+        orderAgainst(c.order, c.stock);
         QStringList checked = stockShortages(*dm, OrderGrid::Order).keys();
         checked.sort();
         EXPECT_EQ(stock(), c.stock); // the check books nothing
