@@ -1695,6 +1695,13 @@ def build_files(T):
         staged.append({"BSNR": "SI%05d" % (i + 1), "ARTIKEL": "SI SICHER %d" % (i + 1), "BEZEICHN": hu, "PE": 1,
                        "PREIS": p, "BSNR2": "", "Nemet": de, "Kpreis": 0.12, "Kpe": 1, "Szerb": sr,
                        "Grupp": NEW_GROUP[0], "ROMAN": ro, "Epreis": p, "Fpreis": None})
+    # A Paradox list holds code page 1250: Romanian s and t with a comma below come with a cedilla.
+    cp1250 = str.maketrans("șțȘȚ", "şţŞŢ")
+    for r in staged:
+        for f, v in r.items():
+            if isinstance(v, str):
+                r[f] = v.translate(cp1250)
+                r[f].encode("cp1250")
     files["preis/Arlista.db.csv"] = table_csv("arlista", staged)
     staged_groups = [{"PG": r["PG"], "Neve": r["Neve"], "Rab": r["Rab"], "alias": None} for r in T["rabat"]]
     staged_groups.append({"PG": NEW_GROUP[0], "Neve": NEW_GROUP[1], "Rab": NEW_GROUP[2], "alias": None})
