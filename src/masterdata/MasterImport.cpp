@@ -93,9 +93,12 @@ std::optional<TableData> fromWorkbook(const QString& path, MasterTable table, QS
         return std::nullopt;
     }
     QString sheet = wb->sheets.first().name();
-    for (const char* name : {namesOf(table).source, namesOf(table).target})
-        if (wb->sheet(QLatin1String(name)))
-            sheet = wb->sheet(QLatin1String(name))->name();
+    // The master table export names the sheets after the old files ("garnitur" for the sets):
+    // the source's name without its "1".
+    const QString source = QLatin1String(namesOf(table).source);
+    for (const QString& name : {source.chopped(1), source, QString::fromLatin1(namesOf(table).target)})
+        if (wb->sheet(name))
+            sheet = wb->sheet(name)->name();
     return sheetToTable(*wb, sheet, error);
 }
 
