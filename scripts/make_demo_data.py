@@ -1706,7 +1706,8 @@ def build_files(T):
     staged_groups = [{"PG": r["PG"], "Neve": r["Neve"], "Rab": r["Rab"], "alias": None} for r in T["rabat"]]
     staged_groups.append({"PG": NEW_GROUP[0], "Neve": NEW_GROUP[1], "Rab": NEW_GROUP[2], "alias": None})
     files["preis/rabat.db.csv"] = table_csv("rabat", staged_groups, SCHEMA["rabat"][:3])
-    files["preis/friss.txt"] = "Preisliste der Halvorn-Beschläge, neue Ausgabe\n"
+    # No marker friss.txt: with it the first start would run the refresh unasked. The list waits
+    # for "Preisliste gelesen", where its preview shows what it would change.
     # A manual list as a workshop types it: pieces, a carton, a shortened and an unknown number.
     manual = [r["BSNR"] for r in T["manual"]]
     longer = next(b for b in art if len(b) > 7 and b in used and not art[b]["BSNR2"])

@@ -29,8 +29,10 @@ struct CliDemoData : ::testing::Test {
 
 TEST_F(CliDemoData, FilesBesideTheTablesAreWritten) {
     for (const char* f : {"rabat/1001.xlsx", "rabat/1001f.xlsx", "rabat/1003.xlsx", "rabat/1003f.xlsx",
-                          "preis/Arlista.db", "preis/rabat.db", "preis/friss.txt", "text/manual.xlsx"})
+                          "preis/Arlista.db", "preis/rabat.db", "text/manual.xlsx"})
         EXPECT_TRUE(QFileInfo(root + "/" + f).isFile()) << f;
+    // Without the marker the first start does not run the refresh unasked.
+    EXPECT_FALSE(QFileInfo::exists(root + "/preis/friss.txt"));
 }
 
 // Both customers have discounts and fixed prices the conditions window reads.
