@@ -81,9 +81,11 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show || e->type() == QEvent::Resize) {
+        if (e->type() == QEvent::Show) {
             watch();
             fit();
+        } else if (e->type() == QEvent::Resize) {
+            scheduleFit(); // a window dragged wider sends many: one fit after them
         }
         return false;
     }
