@@ -29,14 +29,20 @@ public:
     // "Speichern": asks, then backs up. False on No or on a failure (reported).
     bool askAndBackup();
     // Backup without asking ("Beenden"). The tables named in `filenev` are
-    // copied with SQLite's online backup into a new file that replaces the
-    // previous backup only once it is complete; the "rabat" folder likewise.
+    // copied with SQLite's online backup into a new file that is read back and
+    // checked (soundness, tables, row counts) and only then replaces the
+    // previous backup; the "rabat" folder likewise. Names in `filenev` the
+    // data set has no table for are skipped with a note.
     bool backup();
 
     // "Kunde/Auftrage": asks, then restores.
     bool askAndRestore();
-    // Restores the backed-up tables in one transaction, then the "rabat"
-    // folder. A backup of another data set or schema version is refused.
+    // Restores the backed-up tables, then the "rabat" folder. The backup is
+    // checked whole first (soundness of the file, its tables, fields and row
+    // counts); the restored data set is built in a new file, checked again
+    // and then replaces the live tables in one transaction. A damaged backup,
+    // or one of another data set or schema version, is refused and nothing
+    // is changed.
     bool restore();
 
     // "Zustande table": asks, then empties the order list, the partial
@@ -53,9 +59,9 @@ public:
     bool exportMasterTables(const QString& path = {});
     QString masterExportFile() const;
 
-    // The tables `filenev` names, resolved in the catalogue. Empty optional
-    // (and *error) when a name is not a table of the data set.
-    std::optional<QStringList> backupTables(QString* error) const;
+    // The tables `filenev` names, resolved in the catalogue; names that are
+    // no table of the data set go to `skipped`.
+    QStringList backupTables(QStringList* skipped = nullptr) const;
 
     // The layout file names the reset deletes.
     static const QStringList& gridLayoutFiles();

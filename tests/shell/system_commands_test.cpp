@@ -62,6 +62,11 @@ struct SystemCommandsTest : ::testing::Test {
         QFile::remove(rabat("1001.xlsx"));
         dm->invalidateCaches();
     }
+    // The live data set as it lies on the disk, with its write-ahead log.
+    QByteArray liveBytes() const {
+        const QString path = dm->store().path();
+        return readFile(path) + readFile(path + "-wal");
+    }
     void expectSameTables(const QHash<QString, QString>& before) {
         const auto after = snapshot();
         for (auto it = before.begin(); it != before.end(); ++it)
@@ -85,7 +90,8 @@ TEST_F(SystemCommandsTest, BackupDamageRestoreGivesBackEveryTable) {
     expectSameTables(before);
     EXPECT_EQ(readFile(rabat("1001.xlsx")), "conditions of 1001");
     // The rules that guard single deletions are back after the restore.
-    const int triggers = dm->store().db().execAndGet("SELECT count(*) FROM sqlite_master WHERE type='trigger'").getInt();
+    const int triggers =
+        dm->store().db().execAndGet("SELECT count(*) FROM sqlite_master WHERE type='trigger'").getInt();
     EXPECT_EQ(triggers, [] {
         hvtest::TempConfig other;
         createProgramRoot(other.file("root"), false);
@@ -126,6 +132,33 @@ TEST_F(SystemCommandsTest, RestoreRefusesAndChangesNothing) {
          "anderen Programmversion"},
         {"not a backup", [](SystemCommandsTest& t) { writeFile(t.cmds->backupFile(), "just some text"); },
          "keine Sicherung dieses Programms"},
+        {"damaged pages",
+         [](SystemCommandsTest& t) {
+             // A few pages in the middle of the file overwritten, as a failing disk leaves them.
+             QFile f(t.cmds->backupFile());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const qint64 page =
+                 SQLite::Database(t.cmds->backupFile().toStdString()).execAndGet("PRAGMA page_size").getInt64();
+             const qint64 pages = f.size() / page;
+             ASSERT_GT(pages, 6);
+             for (qint64 p : {pages / 2, pages / 2 + 1, pages - 2}) {
+                 f.seek(p * page);
+                 f.write(QByteArray(int(page), '\x5a'));
+             }
+         },
+         "beschädigt"},
+        {"rows missing",
+         [](SystemCommandsTest& t) {
+             SQLite::Database db(t.cmds->backupFile().toStdString(), SQLite::OPEN_READWRITE);
+             db.exec("DELETE FROM rendeles WHERE rowid IN (SELECT rowid FROM rendeles LIMIT 1)");
+         },
+         "Zeilen"},
+        {"table missing",
+         [](SystemCommandsTest& t) {
+             SQLite::Database db(t.cmds->backupFile().toStdString(), SQLite::OPEN_READWRITE);
+             db.exec("DROP TABLE keszlet");
+         },
+         "fehlt in der Sicherung"},
         {"fields differ",
          [](SystemCommandsTest& t) {
              SQLite::Database db(t.cmds->backupFile().toStdString(), SQLite::OPEN_READWRITE);
@@ -141,10 +174,13 @@ TEST_F(SystemCommandsTest, RestoreRefusesAndChangesNothing) {
         c.prepare(*this);
         damage();
         const auto before = snapshot();
+        const QByteArray live = liveBytes();
         prompter.clear();
         EXPECT_FALSE(cmds->restore());
         EXPECT_TRUE(prompter.messages().join('|').contains(c.expected)) << prompter.messages().join('|').toStdString();
         expectSameTables(before);
+        EXPECT_TRUE(liveBytes() == live);
+        EXPECT_EQ(QDir(dm->folders().dataFolder()).entryList({"tables.sqlite.*"}, QDir::Files), QStringList{});
         EXPECT_FALSE(QFileInfo::exists(rabat("1001.xlsx")));
         writeFile(rabat("1001.xlsx"), "conditions of 1001");
     }
@@ -154,20 +190,29 @@ TEST_F(SystemCommandsTest, BackupFailuresAreReportedAndKeepThePreviousBackup) {
     ASSERT_TRUE(cmds->backup());
     const QByteArray previous = readFile(cmds->backupFile());
 
-    // filenev names a table the data set does not have.
-    dm->store().db().exec("INSERT INTO filenev (filenev) VALUES ('nosuch.db')");
-    prompter.clear();
-    EXPECT_FALSE(cmds->backup());
-    EXPECT_TRUE(prompter.messages().join('|').contains("nosuch.db"));
-    EXPECT_EQ(readFile(cmds->backupFile()), previous);
-    dm->store().db().exec("DELETE FROM filenev WHERE filenev='nosuch.db'");
-
     // The backup folder cannot be created: its place is taken by a file.
     writeFile(config.file("blocked"), "x");
     SystemCommands blocked(*dm, prompter, config.file("blocked"), dm->folders().utvonal);
     prompter.clear();
     EXPECT_FALSE(blocked.backup());
     EXPECT_TRUE(prompter.messages().join('|').contains("HV-RUVO")) << prompter.messages().join('|').toStdString();
+}
+
+TEST_F(SystemCommandsTest, NamesWithoutATableAreSkippedAndTheRestIsBackedUp) {
+    dm->store().db().exec("INSERT INTO filenev (filenev) VALUES ('nosuch.db'), ('mkapcs.db')");
+    const QString rendel = dm->folders().utvonal + "rendel";
+    QDir(rendel).removeRecursively();
+    const auto before = snapshot();
+    prompter.clear();
+    ASSERT_TRUE(cmds->backup()) << prompter.messages().join('|').toStdString();
+    EXPECT_TRUE(prompter.messages().join('|').contains("nosuch.db, mkapcs.db"))
+        << prompter.messages().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(rendel).isDir());
+    EXPECT_EQ(readFile(cmds->backupFolder() + "/rabat/1001.xlsx"), "conditions of 1001");
+
+    damage();
+    ASSERT_TRUE(cmds->restore()) << prompter.messages().join('|').toStdString();
+    expectSameTables(before);
 }
 
 TEST_F(SystemCommandsTest, QuestionsDecide) {
@@ -220,11 +265,10 @@ TEST_F(SystemCommandsTest, ResetDeletesTheFourLayoutFiles) {
 }
 
 TEST_F(SystemCommandsTest, MasterExportHasOneSheetPerTableTwice) {
-    const QList<std::pair<QString, QString>> sheets{{"modul", "modul"},     {"garnitur", "garnitura"},
-                                                    {"modulnev", "modulnev"}, {"profil", "profil"},
-                                                    {"converter", "converter"}, {"profilnev", "profilnev"},
-                                                    {"tipus", "tipus"},     {"import", "import"},
-                                                    {"csoport", "csoport"}};
+    const QList<std::pair<QString, QString>> sheets{
+        {"modul", "modul"},   {"garnitur", "garnitura"},  {"modulnev", "modulnev"},
+        {"profil", "profil"}, {"converter", "converter"}, {"profilnev", "profilnev"},
+        {"tipus", "tipus"},   {"import", "import"},       {"csoport", "csoport"}};
     for (int run = 0; run < 2; ++run) { // the second run replaces the first workbook
         prompter.clear();
         ASSERT_TRUE(cmds->exportMasterTables()) << prompter.messages().join('|').toStdString();
