@@ -4,13 +4,15 @@
 #include "ParadoxTestUtil.h"
 
 #include "platform/paradox/ParadoxFormat.h"
+#include "platform/paradox/ParadoxHeader.h"
+#include "platform/paradox/ParadoxWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace hv::paradox;
 using hvtest::paradoxFixture;
@@ -194,7 +196,8 @@ TEST(ParadoxDamaged, FilesThatAreNotWholeTablesAreRefusedBeforeReading) {
     } cases[] = {
         {"a folder", dir.filePath("folder.db"), "not a regular file"},
         {"a pipe", dir.filePath("pipe.db"), "not a regular file"},
-        {"cut in its last block", file("cut.db", full.left(blockStart(8) + 6 + 40 * 36)), "its header promises"},
+        {"cut in the rows of its last block", file("cut.db", full.left(blockStart(8) + 6 + 39 * 36)),
+         "truncated in block 8"},
         {"bytes after the last block", file("long.db", full + QByteArray(100, 'x')), "its header promises"},
     };
     for (const Case& c : cases) {
@@ -203,5 +206,73 @@ TEST(ParadoxDamaged, FilesThatAreNotWholeTablesAreRefusedBeforeReading) {
         EXPECT_FALSE(r.open(c.path)); // a pipe would block here
         EXPECT_TRUE(r.errorString().contains(QDir::toNativeSeparators(c.path))) << qPrintable(r.errorString());
         EXPECT_TRUE(r.errorString().contains(QLatin1String(c.says))) << qPrintable(r.errorString());
+    }
+}
+
+// Tables as they are found: the unused end of the last block is often missing.
+// Such a file reads whole, from memory and from disk; a file that lacks a used
+// part of its last block, or whose blocks lie beyond its end, is refused.
+TEST(ParadoxDamaged, TheUnusedEndOfTheLastBlockMayBeMissing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("found.db");
+    QList<QVariantList> rows;
+    for (int i = 0; i < 700; ++i)
+        rows.append({i + 1, QStringLiteral("Artikel %1").arg(i), i * 1.25});
+    WriterOptions written;
+    written.keyFieldCount = 1;
+    QString error;
+    ASSERT_TRUE(ParadoxWriter::writeTable(
+        path, {{"Nr", FieldType::Long}, {"Name", FieldType::Alpha, 40}, {"Preis", FieldType::Number}}, rows, written,
+        &error))
+        << qPrintable(error);
+    const QByteArray full = hvtest::fileBytes(path);
+    ParadoxReader original;
+    ASSERT_TRUE(original.open(path));
+    const TableInfo info = original.info();
+    const auto* bytes = reinterpret_cast<const uchar*>(full.constData());
+    const int fileBlocks = format::le16(bytes + header::kFileBlocks);
+    const qint64 lastStart = info.headerSize + qint64(fileBlocks - 1) * info.blockSize;
+    const qint64 usedEnd = lastStart + format::kBlockHeaderSize + format::le16(bytes + lastStart + 4) + info.recordSize;
+    ASSERT_LT(usedEnd, full.size()); // the written table has an unused end to lose
+    const auto expected = original.readAll();
+    original.close();
+
+    auto writeCut = [&](const QString& name, qint64 size) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(full.left(size));
+        return f.fileName();
+    };
+    const QString shortFile = writeCut("short.db", usedEnd);
+    for (bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk ? "from disk" : "mapped");
+        ReaderOptions options;
+        options.fromDisk = fromDisk;
+        ParadoxReader r;
+        ASSERT_TRUE(r.open(shortFile, options)) << qPrintable(r.errorString());
+        EXPECT_EQ(r.rowCount(), 700);
+        EXPECT_EQ(r.readAll(), expected);
+        EXPECT_TRUE(r.warnings().isEmpty());
+    }
+
+    struct Case {
+        const char* what;
+        qint64 size;
+        const char* says;
+    } cases[] = {
+        {"the last row cut", usedEnd - 1, "truncated in block"},
+        {"the last block gone", lastStart, "beyond the end"},
+        {"only the header", info.headerSize, "beyond the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cut = writeCut("cut.db", c.size);
+        for (bool fromDisk : {false, true}) {
+            ReaderOptions options;
+            options.fromDisk = fromDisk;
+            ParadoxReader r;
+            EXPECT_FALSE(r.open(cut, options));
+            EXPECT_TRUE(r.errorString().contains(QLatin1String(c.says))) << qPrintable(r.errorString());
+        }
     }
 }

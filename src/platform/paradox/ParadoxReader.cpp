@@ -31,20 +31,23 @@ bool isRegularFile(const QString& path, QString* error) {
     return true;
 }
 
-// A table file is its header followed by the blocks the header counts; a file
-// of another size is truncated or something else, and is refused before it
+// A table file is its header followed by the blocks the header counts. The
+// unused end of the last block is often missing in files as they are found
+// (the block chain check below refuses a file that lacks a used part); a file
+// longer than its header promises is something else and is refused before it
 // is read into memory.
-bool sizeMatchesHeader(QFile& f, QString* error) {
+bool sizeFitsHeader(QFile& f, QString* error) {
     uchar head[0x10];
     if (f.read(reinterpret_cast<char*>(head), sizeof head) != qint64(sizeof head) || !f.seek(0))
         return true; // too short for a header: the header check says so
     const int blockKb = head[header::kBlockKb];
     if (blockKb < 1 || blockKb > 32)
         return true; // the header check names the bad block size
-    const qint64 expected = qint64(le16(head + header::kHeaderSize)) + qint64(le16(head + header::kFileBlocks)) * blockKb * 1024;
-    if (f.size() == expected)
+    const qint64 expected =
+        qint64(le16(head + header::kHeaderSize)) + qint64(le16(head + header::kFileBlocks)) * blockKb * 1024;
+    if (f.size() <= expected)
         return true;
-    *error = QStringLiteral("%1: the file is damaged or truncated: it holds %2 bytes, its header promises %3 "
+    *error = QStringLiteral("%1: the file is damaged or not a table: it holds %2 bytes, its header promises %3 "
                             "(%4 blocks of %5 KB); nothing was read")
                  .arg(QDir::toNativeSeparators(f.fileName()))
                  .arg(f.size())
@@ -62,7 +65,7 @@ bool readFile(const QString& path, QByteArray* out, QString* error, bool table =
         *error = QStringLiteral("%1: cannot open the file (%2)").arg(QDir::toNativeSeparators(path), f.errorString());
         return false;
     }
-    if (table && !sizeMatchesHeader(f, error))
+    if (table && !sizeFitsHeader(f, error))
         return false;
     *out = f.readAll();
     if (f.error() != QFileDevice::NoError) {
@@ -191,7 +194,7 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
                           .arg(QDir::toNativeSeparators(path), file->errorString());
             return false;
         }
-        if (!sizeMatchesHeader(*file, &m_error))
+        if (!sizeFitsHeader(*file, &m_error))
             return false;
         size = file->size();
         db = file->read(qMin<qint64>(size, 0x10000));
@@ -211,7 +214,7 @@ bool ParadoxReader::open(const QString& path, const Options& options) {
                           .arg(QDir::toNativeSeparators(path), mapping->errorString());
             return false;
         }
-        if (!sizeMatchesHeader(*mapping, &m_error))
+        if (!sizeFitsHeader(*mapping, &m_error))
             return false;
         size = mapping->size();
         if (const uchar* bytes = size > 0 ? mapping->map(0, size) : nullptr) {
