@@ -64,34 +64,49 @@ std::optional<int> missingArticleGroup(std::optional<int> g) {
     return g;
 }
 
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double) {
+        // A number field holds 15 significant digits; what lies beyond them is
+        // the noise of a decimal read into binary (0.41000000000000003).
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y || QString::number(x, 'g', 15) == QString::number(y, 'g', 15);
+    }
+    return a == b;
+}
+
 CatalogueArticle mergeFound(const CatalogueArticle& current, const CatalogueArticle& s, const RefreshOptions& o) {
     CatalogueArticle a = current;
-    a[Art::BSNR2] = s[Art::BSNR2];
-    a[Art::ARTIKEL] = s[Art::ARTIKEL];
+    // A value the same at the field's precision is kept as stored: no change.
+    auto put = [&](Art f) {
+        if (!sameStoredValue(a[f], s[f]))
+            a[f] = s[f];
+    };
+    put(Art::BSNR2);
+    put(Art::ARTIKEL);
     if (o.bezeichnH)
-        a[Art::BEZEICHN] = s[Art::BEZEICHN];
+        put(Art::BEZEICHN);
     if (o.bezeichnD)
-        a[Art::Nemet] = s[Art::Nemet];
+        put(Art::Nemet);
     if (o.bezeichnS)
-        a[Art::Szerb] = s[Art::Szerb];
+        put(Art::Szerb);
     if (o.pe) {
-        a[Art::PE] = s[Art::PE];
-        a[Art::Kpe] = s[Art::Kpe];
+        put(Art::PE);
+        put(Art::Kpe);
     }
     const bool group100 = current.group() == 100;
     if (o.preis && !group100) {
-        a[Art::PREIS] = s[Art::PREIS];
-        a[Art::Epreis] = s[Art::Epreis];
+        put(Art::PREIS);
+        put(Art::Epreis);
     }
     if (o.preis && o.fixPreis && group100) {
-        a[Art::PREIS] = s[Art::PREIS];
-        a[Art::Grupp] = s[Art::Grupp];
-        a[Art::Epreis] = s[Art::Epreis];
+        put(Art::PREIS);
+        put(Art::Grupp);
+        put(Art::Epreis);
     }
     if (o.gewicht)
-        a[Art::Kpreis] = s[Art::Kpreis];
+        put(Art::Kpreis);
     if (o.warengruppe && a.group() != 100)
-        a[Art::Grupp] = s[Art::Grupp];
+        put(Art::Grupp);
     return a;
 }
 

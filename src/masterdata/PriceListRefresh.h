@@ -58,7 +58,12 @@ struct RefreshPlan {
 // Works out the merge of a staged list into a catalogue under the options.
 RefreshPlan planRefresh(QList<CatalogueArticle> catalogue, QList<CatalogueArticle> staged, const RefreshOptions& o);
 
-// The article as it stands after "found" step of the merge.
+// Equal as the store keeps them: numbers at the 15 significant digits a
+// number field holds, everything else exactly.
+bool sameStoredValue(const QVariant& a, const QVariant& b);
+
+// The article as it stands after "found" step of the merge. A value the same
+// as the stored one at the field's precision stays as stored.
 CatalogueArticle mergeFound(const CatalogueArticle& current, const CatalogueArticle& staged, const RefreshOptions& o);
 
 // Group of an article missing from a new list: 0-43, 45-99 and 101-200 get 100 more.

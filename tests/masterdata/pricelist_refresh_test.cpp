@@ -7,6 +7,7 @@
 #include "platform/SettingsKey.h"
 
 #include <QFile>
+#include <cmath>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +129,47 @@ TEST_F(PriceListRefreshTest, DescriptionsPackingAndWeightFollowTheirBoxes) {
     ASSERT_TRUE(refresh(opts({"pe"})).ok);
     EXPECT_EQ(article("2100001").value("PE").toInt(), 5);
     EXPECT_EQ(article("2100001").value("Kpe").toInt(), 50);
+}
+
+// A number read from a list may carry binary noise past the 15 digits a number
+// field holds: that is no change, neither in the plan nor in the catalogue.
+TEST_F(PriceListRefreshTest, NoiseBeyondTheFieldsPrecisionIsNoChange) {
+    struct Case {
+        const char* bsnr;
+        double preis, kpreis;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"N1", std::nextafter(10.41, 11.0), 0.41000000000000003, false},
+        {"N2", 10.41, std::nextafter(0.41, 0.0), false},
+        {"C1", 10.41, 0.410000000000001, true}, // the 15th digit is a change
+        {"C2", 10.42, 0.41, true},
+    };
+    QList<Staged> list;
+    for (const Case& c : cases) {
+        addArticle(c.bsnr, 10.41, 4, {{"Kpreis", 0.41}});
+        Staged s{c.bsnr, c.preis, 4};
+        s.kpreis = c.kpreis;
+        s.epreis = 10.41;
+        list << s;
+    }
+    writeStaged(list);
+    const RefreshPlan plan =
+        planRefresh(CatalogueRepository(store()).loadAll(), readList(staged::priceListFile(preis())), RefreshOptions{});
+    EXPECT_EQ(plan.updates.size(), 2u);
+    EXPECT_EQ(plan.unchanged, 2);
+
+    const RefreshResult r = refresh(RefreshOptions{});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.updated, 2);
+    EXPECT_EQ(r.unchanged, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bsnr);
+        const Row a = article(c.bsnr);
+        // Unchanged rows keep their stored values to the last bit.
+        EXPECT_EQ(a.value("PREIS").toDouble(), c.changes ? c.preis : 10.41);
+        EXPECT_EQ(a.value("Kpreis").toDouble(), c.changes ? c.kpreis : 0.41);
+    }
 }
 
 TEST_F(PriceListRefreshTest, OrderNumberWithBlanksMatches) {
