@@ -5,7 +5,7 @@
 #   scripts/deps.sh --build    only what a build without tests and benchmarks needs (scripts/package)
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libsqlite3-dev libsqlitecpp-dev zlib1g-dev
-       libfreexl-dev python3 fontconfig fonts-dejavu-core bash coreutils)
+       libfreexl-dev libsodium-dev python3 fontconfig fonts-dejavu-core bash coreutils)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-openpyxl qt6-translations-l10n
        qt6-qpa-plugins xdg-utils)
 . "$(dirname "$0")/install-missing.sh"

@@ -90,7 +90,12 @@ private:
 
 // Options several commands share.
 inline Opt passwordOption() {
-    return {"password", "P", "the password (else asked on the terminal)"};
+    return {"password", "P",
+            "the password; every user of the machine sees it in the process list: prefer --password-stdin "
+            "(else asked on the terminal)"};
+}
+inline Opt passwordStdinOption() {
+    return {"password-stdin", {}, "read the password from the first line of standard input (preferred)"};
 }
 inline Opt yesOption() {
     return {"yes", {}, "answer Yes to the question"};

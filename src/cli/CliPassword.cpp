@@ -29,11 +29,30 @@ std::optional<QString> readHidden(const char* prompt) {
     return QString::fromStdString(line);
 }
 
+// The first line of standard input, without its line end.
+std::optional<QString> readStdinLine() {
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
 } // namespace
 
 bool checkPassword(Context& ctx, const Args& args, StoredPassword::Kind kind) {
     std::optional<QString> entered;
-    if (args.has("password"))
+    if (args.has("password-stdin") && args.has("password")) {
+        ctx.prompter.message(QStringLiteral("--password und --password-stdin schließen einander aus."),
+                             Prompter::Kind::Error);
+        if (ctx.json)
+            ctx.printJson({{"ok", false}});
+        return false;
+    }
+    if (args.has("password-stdin"))
+        entered = readStdinLine();
+    else if (args.has("password"))
         entered = args.value("password");
     else
         entered = readHidden(kind == StoredPassword::Kind::Administrator ? "Kennwort: " : "Kérem adja meg a jelszót: ");

@@ -135,7 +135,7 @@ static Registrar reg({"catalogue",
                       {{"field", "FIELD", "search: bsnr, artikel or text"},
                        {"limit", "N", "search: at most N rows (10)"},
                        {"groups", {}, "refresh-prices: the groups too"},
-                       passwordOption()},
+                       passwordOption(), passwordStdinOption()},
                       run});
 
 } // namespace hv::cli

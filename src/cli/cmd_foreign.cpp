@@ -33,6 +33,6 @@ static int run(Context& ctx, const Args& a) {
 }
 
 static Registrar
-    reg({"foreign", "foreign import WORKBOOK | foreign apply  [--password PW] [--json]", {passwordOption()}, run});
+    reg({"foreign", "foreign import WORKBOOK | foreign apply  [--password PW] [--json]", {passwordOption(), passwordStdinOption()}, run});
 
 } // namespace hv::cli

@@ -302,7 +302,7 @@ static Registrar
           {"kod", "K", "renumber: only this type code"},
           {"material", "M", "renumber: only this material"},
           {"ruvo", {}, "renumber: only the Ruvo types"},
-          passwordOption()},
+          passwordOption(), passwordStdinOption()},
          run});
 
 } // namespace hv::cli

@@ -134,7 +134,7 @@ static Registrar reg({"price-list",
                       {{"dry-run", {}, "refresh: only tell what would change"},
                        {"overwrite", "NAME", "refresh: the fields to overwrite"},
                        {"source", "FILE", "refresh: the price list to read"},
-                       passwordOption()},
+                       passwordOption(), passwordStdinOption()},
                       run});
 
 } // namespace hv::cli

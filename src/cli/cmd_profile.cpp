@@ -194,7 +194,7 @@ Registrar profileCmd({"profile",
                        {"profile", "N", "exchange: the profile data sheet"},
                        {"type", "N", "exchange: the type"},
                        {"opening", "N", "exchange: the opening direction"},
-                       passwordOption()},
+                       passwordOption(), passwordStdinOption()},
                       run});
 
 int printProfile(Context& ctx, const Args& a, const QString& pdf) {

@@ -204,7 +204,7 @@ Registrar stockCmd({"stock",
                      {"receive", {}, "deduct, add: as received goods"},
                      {"available", {}, "add: only what the stock covers"},
                      {"missing", {}, "add: only what the stock lacks"},
-                     passwordOption()},
+                     passwordOption(), passwordStdinOption()},
                     run});
 
 // The warehouse list, or with --order the order lines against the stock.

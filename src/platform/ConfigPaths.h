@@ -15,6 +15,12 @@ QString localAppDataFolder();
 // The per-user data location where the demo program root goes by default.
 QString defaultProgramRoot();
 
+// The per-user folder for locks and local sockets, that no other local user
+// can enter or put names into: $XDG_RUNTIME_DIR when it is such a folder, else
+// "<temp>/viradadoz-<uid>" made with mode 0700 (passed over when another user
+// made it or it is a link), else "viradadoz-run" in the user's cache folder.
+QString runtimeFolder();
+
 // Joins a folder and a name with exactly one separator. Names from the
 // behaviour use backslashes ("text\\Auftrag_exp.csv"); they are turned into
 // the platform's separators here.

@@ -3,6 +3,13 @@
 #include "platform/ConfigPaths.h"
 
 #include <QDir>
+#include <QFile>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace hv {
 
@@ -12,9 +19,29 @@ static const QString kInt = QStringLiteral("int:");
 static const QString kStr = QStringLiteral("str:");
 static const QString kDate = QStringLiteral("date:");
 
-QString SettingsKey::filePath() { return QDir(configFolder()).filePath("delphi.ini"); }
+// The file holds the password hashes: only its owner may read it. It is made
+// so before the settings library first writes it (its atomic save keeps the
+// rights of the file it replaces), and a file with wider rights is narrowed.
+static QString privateFile(const QString& path) {
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::fchmod(fd, st.st_mode & 0700);
+        ::close(fd);
+    }
+#endif
+    return path;
+}
 
-static QString groupMarker(const QString& key) { return key + QStringLiteral("/.exists"); }
+QString SettingsKey::filePath() {
+    return privateFile(QDir(configFolder()).filePath("delphi.ini"));
+}
+
+static QString groupMarker(const QString& key) {
+    return key + QStringLiteral("/.exists");
+}
 
 SettingsKey::SettingsKey(const QString& key)
     : m_s(std::make_unique<QSettings>(filePath(), QSettings::IniFormat)), m_key(key) {}
@@ -40,9 +67,13 @@ std::unique_ptr<SettingsKey> SettingsKey::open(bool create, const QString& key) 
 }
 
 // Registry value names are not case-sensitive ("ts" and "TS" are one value).
-QString SettingsKey::k(const QString& name) const { return m_key + '/' + name.toLower(); }
+QString SettingsKey::k(const QString& name) const {
+    return m_key + '/' + name.toLower();
+}
 
-bool SettingsKey::valueExists(const QString& name) const { return m_s->contains(k(name)); }
+bool SettingsKey::valueExists(const QString& name) const {
+    return m_s->contains(k(name));
+}
 
 void SettingsKey::deleteValue(const QString& name) {
     m_s->remove(k(name));
@@ -90,18 +121,28 @@ void SettingsKey::store(const QString& name, const QString& text) {
     m_s->sync();
 }
 
-void SettingsKey::writeInteger(const QString& name, int value) { store(name, kInt + QString::number(value)); }
+void SettingsKey::writeInteger(const QString& name, int value) {
+    store(name, kInt + QString::number(value));
+}
 
-void SettingsKey::writeBool(const QString& name, bool value) { writeInteger(name, value ? 1 : 0); }
+void SettingsKey::writeBool(const QString& name, bool value) {
+    writeInteger(name, value ? 1 : 0);
+}
 
-void SettingsKey::writeString(const QString& name, const QString& value) { store(name, kStr + value); }
+void SettingsKey::writeString(const QString& name, const QString& value) {
+    store(name, kStr + value);
+}
 
 void SettingsKey::writeDate(const QString& name, const QDate& value) {
     store(name, kDate + value.toString(Qt::ISODate));
 }
 
-QString SettingsKey::rawValue(const QString& name) const { return m_s->value(k(name)).toString(); }
+QString SettingsKey::rawValue(const QString& name) const {
+    return m_s->value(k(name)).toString();
+}
 
-void SettingsKey::sync() { m_s->sync(); }
+void SettingsKey::sync() {
+    m_s->sync();
+}
 
 } // namespace hv

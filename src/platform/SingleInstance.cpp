@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/ConfigPaths.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +19,14 @@ static QString lockName(const QString& name) {
 #ifdef Q_OS_WIN
     return name; // the temporary folder is per user there
 #else
-    // /tmp is shared by all users: a lock of one user must not keep another
-    // user's copy from starting (and could not be taken over by them).
+    // Also when a caller gives a shared folder: one user's lock must not
+    // keep another user's copy from starting.
     return QStringLiteral("%1-%2").arg(name).arg(::getuid());
 #endif
 }
 
 SingleInstance::SingleInstance(const QString& folder, const QString& name)
-    : m_path(QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(lockName(name))),
+    : m_path(QDir(folder.isEmpty() ? runtimeFolder() : folder).filePath(lockName(name))),
       m_lock(std::make_unique<QLockFile>(m_path)) {
     // Held for the whole run: never judge it stale by its age.
     m_lock->setStaleLockTime(0);

@@ -11,11 +11,13 @@ class QLocalServer;
 namespace hv {
 
 // One copy of the main program per user and machine: a lock file named
-// "OneCopyMutex" in the temporary folder, taken with zero timeout. The lock of
-// a process that died is taken over.
+// "OneCopyMutex" in the user's runtime folder, taken with zero timeout. The
+// lock of a process that died is taken over. The folder is the user's alone,
+// so another local user cannot keep the program from starting by putting a
+// file of that name there.
 class SingleInstance {
 public:
-    // `folder` empty: the temporary folder.
+    // `folder` empty: the user's runtime folder (runtimeFolder()).
     explicit SingleInstance(const QString& folder = {}, const QString& name = QStringLiteral("OneCopyMutex"));
     ~SingleInstance();
 

@@ -2,25 +2,35 @@
 
 #include "platform/SettingsKey.h"
 
-#include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
+#include <QStringList>
+#include <atomic>
+#include <sodium.h>
 
 namespace hv {
 
 namespace {
 
-constexpr int kIterations = 60000;
-
 // Hashes of the delivered values; the texts themselves are not in the program.
+// The words are no secret (the manual names them), so a moderate cost will do.
 const char* deliveredHash(StoredPassword::Kind kind) {
     switch (kind) {
     case StoredPassword::Kind::Administrator:
-        return "pbkdf2-sha256$60000$7a1f3c5e9b2d4f60$b4b92deb8d20401dcb3fd8e0d42e433641bbb577fec216276d8f46859e0d9a89";
+        return "$argon2id$v=19$m=19456,t=2,p=1$MqoUE5QHgdoSaAJPoMHmEQ$ris/r8RxBlWHfmchyWZoKRL1YY32iJw8jZxXUysfBFM";
     case StoredPassword::Kind::Warehouse:
-        return "pbkdf2-sha256$60000$4c8e2a6b1d9f3e70$e9108d2fd6deb3df34ea0918a9a317cb13830f290f4922460b010c29fa39a000";
+        return "$argon2id$v=19$m=19456,t=2,p=1$s0s2BxTDsWbkZDDshsl8ZA$XF6yosd9GFwQfBlDUiO6X5B+KDVNnF/7s4P9H3HZLO4";
     }
     return "";
+}
+
+const QLatin1String kEarlierPrefix("pbkdf2-sha256$");
+
+std::atomic<unsigned long long> g_operations{crypto_pwhash_OPSLIMIT_INTERACTIVE};
+std::atomic<std::size_t> g_memory{crypto_pwhash_MEMLIMIT_INTERACTIVE};
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
 }
 
 // Comparison that takes the same time wherever the texts differ.
@@ -31,6 +41,19 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
+}
+
+bool matchesEarlierKind(const QString& stored, const QString& entered) {
+    const QStringList parts = stored.split('$');
+    if (parts.size() != 4 || parts[0] + '$' != kEarlierPrefix)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > 10'000'000)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
+    const QByteArray key = pbkdf2Sha256(entered.toUtf8(), salt, iterations, 32);
+    return sameBytes(key.toHex(), parts[3].toLatin1());
 }
 
 } // namespace
@@ -60,27 +83,46 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     return out;
 }
 
+StoredPassword::Cost StoredPassword::interactiveCost() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+void StoredPassword::setCost(Cost c) {
+    g_operations = qMax<unsigned long long>(c.operations, crypto_pwhash_argon2id_OPSLIMIT_MIN);
+    g_memory = qMax<std::size_t>(c.memoryBytes, crypto_pwhash_argon2id_MEMLIMIT_MIN);
+}
+
+StoredPassword::Cost StoredPassword::cost() {
+    return {g_operations.load(), g_memory.load()};
+}
+
 QString StoredPassword::settingName(Kind kind) {
     return kind == Kind::Administrator ? QStringLiteral("AdminPasswordHash") : QStringLiteral("LagerPasswordHash");
 }
 
-QString StoredPassword::hash(const QString& password, const QByteArray& salt, int iterations) {
-    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, iterations, 32);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(iterations)
-        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(key.toHex()));
+QString StoredPassword::hash(const QString& password, Cost c) {
+    if (!sodiumReady())
+        return {};
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, pw.constData(), static_cast<unsigned long long>(pw.size()), c.operations,
+                              c.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool StoredPassword::isEarlierKind(const QString& stored) {
+    return stored.startsWith(kEarlierPrefix);
 }
 
 bool StoredPassword::matches(const QString& stored, const QString& entered) {
-    const QStringList parts = stored.split('$');
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
+    if (isEarlierKind(stored))
+        return matchesEarlierKind(stored, entered);
+    if (!stored.startsWith(QLatin1String("$argon2id$")) || !sodiumReady())
         return false;
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10'000'000)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
-    return sameBytes(hash(entered, salt, iterations).toLatin1(), stored.toLatin1());
+    const QByteArray s = stored.toLatin1();
+    const QByteArray pw = entered.toUtf8();
+    return crypto_pwhash_str_verify(s.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
 bool StoredPassword::check(Kind kind, const QString& entered) {
@@ -88,16 +130,22 @@ bool StoredPassword::check(Kind kind, const QString& entered) {
     if (auto key = SettingsKey::open(false))
         stored = key->readString(settingName(kind)).value_or(QString());
     if (stored.isEmpty())
-        stored = QString::fromLatin1(deliveredHash(kind));
-    return matches(stored, entered);
+        return matches(QString::fromLatin1(deliveredHash(kind)), entered);
+    if (!matches(stored, entered))
+        return false;
+    if (isEarlierKind(stored))
+        set(kind, entered);
+    return true;
 }
 
-void StoredPassword::set(Kind kind, const QString& password) {
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+bool StoredPassword::set(Kind kind, const QString& password) {
+    const QString h = hash(password, cost());
+    if (h.isEmpty())
+        return false; // no memory for the hash: the stored value stays
     auto key = SettingsKey::open(true);
-    key->writeString(settingName(kind), hash(password, salt, kIterations));
+    key->writeString(settingName(kind), h);
     key->sync();
+    return true;
 }
 
 void StoredPassword::reset(Kind kind) {

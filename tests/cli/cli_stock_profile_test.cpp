@@ -125,3 +125,41 @@ TEST_F(CliStock, ProfilesAndPrintedLists) {
         EXPECT_GT(QFileInfo(pdf).size(), 0) << kind.join(' ').toStdString();
     }
 }
+
+// The password from standard input, where the process list does not show it.
+TEST_F(CliStock, PasswordFromStandardInput) {
+    load("keszlet", "Bsnr,Darab\n2400005,4\n");
+    auto withInput = [&](const QStringList& args, const QByteArray& input) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("VIRADADOZ_DEMO", HV_DEMO_DIR);
+        p.setProcessEnvironment(e);
+        p.start(tool(), QStringList{"--config", config.path()} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return CliRun{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                      QString::fromUtf8(p.readAllStandardError())};
+    };
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray input;
+        const char* says;
+    };
+    const QList<Case> refused{
+        {"wrong password", {"--password-stdin"}, "Fenzol\n", "A jelszó hibás"},
+        {"nothing on the input", {"--password-stdin"}, "", "A jelszó hibás"},
+        {"both ways at once", {"--password-stdin", "--password", "fenzol"}, "fenzol\n", "schließen einander aus"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = withInput(QStringList{"stock", "clear-all"} + c.args, c.input);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(stock().size(), 1);
+    }
+    EXPECT_EQ(withInput({"stock", "clear-all", "--password-stdin"}, "fenzol\r\n").code, 0);
+    EXPECT_TRUE(stock().isEmpty());
+    EXPECT_TRUE(cli({"--help"}).err.contains("prefer --password-stdin"));
+}

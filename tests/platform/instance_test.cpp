@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace hv;
 
@@ -102,4 +105,59 @@ TEST(DataSetLock, MissingFolderFailsWithThePath) {
     EXPECT_EQ(lock.tryLock(), DataSetLock::Result::Failed);
     EXPECT_TRUE(lock.refusalText().contains(dir.filePath("fehlt")));
     EXPECT_FALSE(DataSetLock::isHeld(dir.filePath("fehlt")));
+}
+
+// The lock and the close channel live where only this user can put names.
+TEST(SingleInstance, LivesInTheUsersOwnRuntimeFolder) {
+    QTemporaryDir dir;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldTemp = qgetenv("TMPDIR"),
+                     oldCache = qgetenv("XDG_CACHE_HOME");
+    const QString runtime = dir.filePath("run"), temp = dir.filePath("tmp"), cache = dir.filePath("cache");
+    for (const QString& d : {runtime, temp, cache})
+        ASSERT_TRUE(QDir().mkpath(d));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+
+    // Another user's file of the lock's name in the shared temporary folder blocks nothing.
+    {
+        QFile squatter(QDir(temp).filePath(QFileInfo(SingleInstance(temp).lockFilePath()).fileName()));
+        ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+        squatter.write("1\nother\nhost\n");
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QString folder;
+    };
+    const QString own = QDir(temp).filePath(QStringLiteral("viradadoz-%1").arg(::getuid()));
+    const Case cases[] = {
+        {"the runtime folder", [&] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime)); }, runtime},
+        {"no runtime folder", [&] { qunsetenv("XDG_RUNTIME_DIR"); }, own},
+        {"a link in the way",
+         [&] {
+             QDir(own).removeRecursively();
+             ASSERT_TRUE(QFile::link(dir.path(), own));
+         },
+         QDir(cache).filePath("viradadoz-run")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        SingleInstance instance;
+        EXPECT_EQ(QFileInfo(instance.lockFilePath()).absolutePath(), c.folder);
+        EXPECT_TRUE(instance.serverName().startsWith(c.folder + "/"));
+        EXPECT_EQ(QFile(c.folder).permissions() & others, QFileDevice::Permissions{});
+        EXPECT_TRUE(instance.acquire());
+    }
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("XDG_RUNTIME_DIR", oldRuntime);
+    restore("TMPDIR", oldTemp);
+    restore("XDG_CACHE_HOME", oldCache);
 }

@@ -9,8 +9,8 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace hv;
 
@@ -42,8 +42,8 @@ TEST(Update, ClosesTheRunningProgram) {
     program.setProcessEnvironment(hvtest::toolEnvironment(config.path()));
     program.start(hvtest::builtProgram("viradadoz"), {});
     ASSERT_TRUE(program.waitForStarted());
-    // It listens once its windows are built.
-    const QString channel = QDir(config.file("tmp")).filePath(QStringLiteral("OneCopyMutex-%1.sock").arg(::getuid()));
+    // It listens once its windows are built, in the user's runtime folder.
+    const QString channel = QDir(config.file("run")).filePath(QStringLiteral("OneCopyMutex-%1.sock").arg(::getuid()));
     QDeadlineTimer ready(120000);
     while (!QFileInfo::exists(channel) && program.state() == QProcess::Running && !ready.hasExpired())
         QThread::msleep(50);
@@ -51,7 +51,8 @@ TEST(Update, ClosesTheRunningProgram) {
 
     const ProcessResult r = runUpdate(config.path());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Aktualisieren Sie das Programm Viradadoz. Die Anwendung schließt!")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Aktualisieren Sie das Programm Viradadoz. Die Anwendung schließt!"))
+        << r.out.toStdString();
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
