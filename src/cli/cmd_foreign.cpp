@@ -32,7 +32,9 @@ static int run(Context& ctx, const Args& a) {
     return r.ok ? Ok : Refused;
 }
 
-static Registrar
-    reg({"foreign", "foreign import WORKBOOK | foreign apply  [--password PW] [--json]", {passwordOption(), passwordStdinOption()}, run});
+static Registrar reg({"foreign",
+                      "foreign import WORKBOOK | foreign apply  [--password PW] [--json]",
+                      {passwordOption(), passwordStdinOption()},
+                      run});
 
 } // namespace hv::cli

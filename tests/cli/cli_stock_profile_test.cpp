@@ -161,5 +161,6 @@ TEST_F(CliStock, PasswordFromStandardInput) {
     }
     EXPECT_EQ(withInput({"stock", "clear-all", "--password-stdin"}, "fenzol\r\n").code, 0);
     EXPECT_TRUE(stock().isEmpty());
-    EXPECT_TRUE(cli({"--help"}).err.contains("prefer --password-stdin"));
+    const CliRun help = cli({"stock", "--help"});
+    EXPECT_TRUE((help.out + help.err).contains("prefer --password-stdin")) << help.out.toStdString();
 }
