@@ -146,8 +146,17 @@ int import(Context& ctx, const Args& a) {
     auto dm = openForChange(ctx, a);
     if (!dm)
         return Refused;
-    const ImportMode mode = a.has("merge") ? ImportMode::Merge : ImportMode::Replace;
-    const ImportReport r = runMasterImport(*dm, *table, p[2], mode, ctx.prompter);
+    // Module names merge unless a replace is asked for, as the maintenance page does.
+    ImportMode mode = a.has("merge") ? ImportMode::Merge : ImportMode::Replace;
+    if (*table == MasterTable::ModuleNames && !a.has("replace"))
+        mode = ImportMode::Merge;
+    if (a.has("merge") && a.has("replace"))
+        return Usage;
+    const ImportReport r = runMasterImport(*dm, *table, p[2], mode, ctx.prompter,
+                                           a.has("replace-all") ? WholesaleChange::Allow : WholesaleChange::Refuse);
+    if (!r.ok && r.error.contains(QLatin1String("ohne Bestätigung")))
+        ctx.prompter.message(QStringLiteral("--replace-all ersetzt die Tabelle trotzdem."),
+                             Prompter::Kind::Information);
     if (ctx.json)
         ctx.printJson({{"ok", r.ok},
                        {"table", r.table},
@@ -289,7 +298,7 @@ PrintKindRegistrar sets({"sets", "sets [--type N | --set CODE]", {{"type", "N"},
 static Registrar
     reg({"master",
          "master types|sets|modules|module-names list [--type N] [--set CODE] [--module CODE] [--json]\n"
-         "  master import TABLE [--merge] FILE|SOURCE-TABLE [--password P]\n"
+         "  master import TABLE [--merge|--replace] [--replace-all] FILE|SOURCE-TABLE [--password P]\n"
          "  master copy-set FROM TO [--password P]\n"
          "  master copy-module FROM TO [--password P]\n"
          "  master renumber [START [STEP] | --start N --step N] [--kod K --material M] [--ruvo] [--password P]",

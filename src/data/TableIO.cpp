@@ -1,6 +1,8 @@
 #include "data/TableIO.h"
 
+#include "data/TableImport.h"
 #include "platform/Csv.h"
+#include "platform/InputFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/Prompter.h"
 
@@ -8,7 +10,6 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
-#include <algorithm>
 
 namespace hv {
 
@@ -65,103 +66,42 @@ LoadResult loadCsvDevice(Store& store, const QString& table, QIODevice& input, b
         r.error = QStringLiteral("Unbekannte Tabelle: %1").arg(table);
         return r;
     }
+    // A load replaces the table by definition: a heading-only file empties it.
+    TableImport::Options options;
+    options.replace = !append;
+    options.headingOnlyIsRefused = false;
+    options.wholesale = WholesaleChange::Allow;
+    TableImport import(store, *t, src, options);
     CsvReader csv(input);
-    QStringList rec;
-    auto readError = [&] { return QStringLiteral("%1, Zeile %2: %3").arg(src).arg(csv.errorLine()).arg(csv.error()); };
-    if (!csv.next(rec)) {
-        r.error =
-            csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src) : readError();
+    QStringList header;
+    if (!csv.next(header)) {
+        r.error = csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(src)
+                                        : QStringLiteral("%1, %2: %3").arg(src, csv.errorWhere(), csv.error());
         return r;
     }
-    QStringList fields;
-    for (const QString& h : rec) {
-        const QString f = t->canonicalField(h.trimmed());
-        if (f.isEmpty()) {
-            r.error = QStringLiteral("%1: unbekanntes Feld \"%2\" in der Tabelle %3").arg(src, h, t->sqlName);
-            return r;
-        }
-        if (fields.contains(f)) {
-            r.error = QStringLiteral("%1: das Feld %2 steht zweimal in der Kopfzeile").arg(src, f);
-            return r;
-        }
-        fields << f;
+    if (!import.begin(header)) {
+        r.error = import.refusal().text();
+        return r;
     }
-    // "Datenzeile 3 (Zeile 5)": the data row and the file line it starts on,
-    // which differ after quoted line breaks.
-    int dataRow = 0;
-    auto where = [&] {
-        return QStringLiteral("%1, Datenzeile %2 (Zeile %3)").arg(src).arg(dataRow).arg(csv.recordLine());
-    };
-    try {
-        // A load appends new pages: with a small cache they go out to the
-        // journal as they fill, where a big one would take fresh memory (a
-        // page fault) for each of them.
-        Store::CacheSize smallCache(store, 2000);
-        Store::Transaction tx(store);
-        if (!append)
-            store.emptyTable(t->sqlName);
-        const bool oneRow = holdsExactlyOneRow(*t);
-        const int existing = append && oneRow ? store.count(t->sqlName) : 0;
-        Store::BulkInserter inserter(store, t->sqlName, fields);
-        // The values go to the store as the file's bytes: no text is made of a plain one.
-        QList<QByteArrayView> values;
-        values.reserve(fields.size());
+    // The values go to the store as the file's bytes: no text is made of a plain one.
+    QList<QByteArrayView> values;
+    values.reserve(header.size());
+    {
         LoadProgress shown(progress, input, t->sqlName);
         while (csv.nextBytes(values)) {
-            ++dataRow;
-            shown.row(dataRow);
-            if (values.size() != fields.size()) {
-                r.error = QStringLiteral("%1: %2 Felder statt %3").arg(where()).arg(values.size()).arg(fields.size());
-                return r;
-            }
-            if (oneRow && r.rows + existing >= 1) {
-                r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile").arg(where(), t->sqlName);
-                return r;
-            }
-            for (int c = 0; c < values.size(); ++c) {
-                const QByteArrayView v = values[c];
-                // Text fields hold one line; a line break would come back as two rows in every list.
-                if (std::any_of(v.begin(), v.end(), [](char ch) { return ch == '\n' || ch == '\r'; })) {
-                    r.error = QStringLiteral("%1: das Feld %2 enthält einen Zeilenumbruch").arg(where(), fields[c]);
-                    return r;
-                }
-            }
-            try {
-                inserter.insertText(values);
-            } catch (const StoreError& e) {
-                QString why = e.message();
-                if (e.code() == KeyViolation)
-                    why = QStringLiteral("der Schlüssel ist schon vorhanden");
-                else if (e.code() == RequiredMissing)
-                    why = QStringLiteral("ein Pflichtfeld ist leer (%1)").arg(e.field());
-                r.error = QStringLiteral("%1: %2").arg(where(), why);
-                return r;
-            }
-            ++r.rows;
+            import.addText(values, csv.recordLine());
+            shown.row(import.dataRows());
         }
-        if (!csv.error().isEmpty()) {
-            r.error = QStringLiteral("%1, Datenzeile %2, Zeile %3: %4")
-                          .arg(src)
-                          .arg(dataRow + 1)
-                          .arg(csv.errorLine())
-                          .arg(csv.error());
-            return r;
-        }
-        // The settings row is one row: every reader takes the first, and without it
-        // the exchange rate and the profile would silently fall back to defaults.
-        if (holdsExactlyOneRow(*t) && store.count(t->sqlName) != 1) {
-            r.error = QStringLiteral("%1: die Tabelle %2 hält genau eine Zeile (die Datei bringt %3)")
-                          .arg(src, t->sqlName)
-                          .arg(r.rows);
-            r.rows = 0;
-            return r;
-        }
-        tx.commit();
-    } catch (const StoreError& e) {
-        r.error = QStringLiteral("%1: %2").arg(src, e.message());
-        r.rows = 0;
+    }
+    if (!csv.error().isEmpty())
+        // "Datenzeile 3, Zeile 5, Spalte 2": the data row, the file line and the field.
+        import.fileProblem(
+            QStringLiteral("Datenzeile %1, %2: %3").arg(import.dataRows() + 1).arg(csv.errorWhere(), csv.error()));
+    if (!import.finish()) {
+        r.error = import.refusal().text();
         return r;
     }
+    r.rows = import.rows();
     r.ok = true;
     return r;
 }
@@ -175,13 +115,11 @@ LoadResult loadCsvText(Store& store, const QString& table, const QString& text, 
 }
 
 LoadResult loadCsv(Store& store, const QString& table, const QString& path, bool append, Prompter* progress) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        LoadResult r;
-        r.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
+    LoadResult r;
+    const std::unique_ptr<QFile> f = openInputFile(path, inputLimits::streamed, &r.error);
+    if (!f)
         return r;
-    }
-    return loadCsvDevice(store, table, f, append, path, progress);
+    return loadCsvDevice(store, table, *f, append, path, progress);
 }
 
 QString tableToCsv(const Store& store, const QString& table) {

@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <optional>
 
 namespace hv {
 
@@ -38,12 +38,25 @@ void forgetAutoIncrement(Store& store, const TableDef& t) {
 
 } // namespace
 
+QStringList legacyTablesIn(const QString& folder, QString* error) {
+    QStringList found;
+    if (!QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder);
+        return found;
+    }
+    for (const TableDef& t : tableCatalog())
+        if (!paradox::findTableFile(folder, t.file).isEmpty())
+            found << t.file;
+    if (found.isEmpty() && error)
+        *error = QStringLiteral("Im Ordner %1 wurde keine Tabelle des Programms gefunden.").arg(folder);
+    return found;
+}
+
 LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress) {
     LegacyImportReport report;
-    if (!QFileInfo(folder).isDir()) {
-        report.error = QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder);
+    if (legacyTablesIn(folder, &report.error).isEmpty())
         return report;
-    }
     QList<Source> sources;
     for (const TableDef& t : tableCatalog()) {
         const QString path = paradox::findTableFile(folder, t.file);
@@ -51,10 +64,6 @@ LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Promp
             report.notFound << t.file;
         else
             sources << Source{&t, path};
-    }
-    if (sources.isEmpty()) {
-        report.error = QStringLiteral("Im Ordner %1 wurde keine Tabelle des Programms gefunden.").arg(folder);
-        return report;
     }
     progress.progressBegin(QStringLiteral("Alte Daten importieren"), int(sources.size()));
     try {

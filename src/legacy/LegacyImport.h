@@ -9,12 +9,12 @@
 namespace hv {
 
 struct LegacyTableReport {
-    QString table;       // our table name
-    QString file;        // the Paradox file read
-    int rows = 0;        // rows imported
-    int refusedRows = 0; // rows the store refused
+    QString table;        // our table name
+    QString file;         // the Paradox file read
+    int rows = 0;         // rows imported
+    int refusedRows = 0;  // rows the store refused
     bool refused = false; // the table kept its old rows (see importLegacyFolder)
-    QStringList skipped; // rows or fields left out, with the reason
+    QStringList skipped;  // rows or fields left out, with the reason
 };
 
 struct LegacyImportReport {
@@ -38,6 +38,11 @@ struct LegacyImportReport {
 // its field, a value above its maximum) are left out and reported; a table
 // with more refused rows than good ones, or one that would be emptied, keeps
 // its old rows and is reported as refused.
+// The catalogue's table files an old data folder holds; empty, with the reason
+// in `error`, when the folder is missing or holds none (asked before anything
+// is offered for replacing).
+QStringList legacyTablesIn(const QString& folder, QString* error);
+
 LegacyImportReport importLegacyFolder(Store& store, const QString& folder, Prompter& progress);
 
 QString legacyReportText(const LegacyImportReport& r);

@@ -47,6 +47,20 @@ CopyOutcome copyModule(TDM& dm, const QString& sourceCode, const QString& target
         return {CopyResult::SameSourceAndTarget, 0};
     }
     Store& store = dm.store();
+    // A module's rows live under a code of the module names; any other code makes rows no list can show.
+    const TableDef& names = *findTable(QStringLiteral("modulnev"));
+    QVariant code;
+    try {
+        code = Store::normalise(names, *names.field("Modulkod"), target);
+    } catch (const StoreError&) {
+        // Too long for a module code: no module name has it.
+    }
+    if (code.isNull() || !store.findFirst("modulnev", "Modulkod", code)) {
+        prompter.message(
+            QStringLiteral("Der Zielcode \"%1\" ist kein Modulname; legen Sie den Modulnamen zuerst an.").arg(target),
+            Prompter::Kind::Warning);
+        return {CopyResult::TargetNotAModule, 0};
+    }
     if (store.findFirst("modul", "Modulkod", target)) {
         prompter.message(QStringLiteral("A cél modul már tartalmaz adatokat!\rMásolás elött kérem törölni!"),
                          Prompter::Kind::Warning);

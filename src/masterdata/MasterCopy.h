@@ -12,6 +12,7 @@ enum class CopyResult {
     SameSourceAndTarget, // refused: "A másolandó és cél\r garnitura megegyezik" / "A másolamdó és cél modul
                          // megegyezik!"
     TargetOccupied,      // refused: "A garnitura már létezik" / "A cél modul már tartalmaz adatokat!..."
+    TargetNotAModule,    // refused: the target code is no module name
     Cancelled,           // "Garnitura létrehozható?" answered with Cancel
     Failed,              // the store refused a row; nothing was written
 };

@@ -1,9 +1,11 @@
 #include "masterdata/MasterImport.h"
 
 #include "data/TDM.h"
+#include "data/TableImport.h"
 #include "masterdata/MasterRules.h"
 #include "platform/Codepage.h"
 #include "platform/Csv.h"
+#include "platform/InputFile.h"
 #include "platform/paradox/ParadoxFiles.h"
 #include "platform/paradox/ParadoxReader.h"
 
@@ -102,30 +104,40 @@ std::optional<TableData> fromWorkbook(const QString& path, MasterTable table, QS
     return sheetToTable(*wb, sheet, error);
 }
 
-// The CSV files "dump" and "load" speak: UTF-8, header = field names.
-std::optional<TableData> fromCsv(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, f.errorString());
+// The CSV files "dump" and "load" speak: UTF-8, header = field names. The
+// header is held to the table's fields as "load" holds it: a heading that names
+// none of them is a wrong file, not a table to be read by position.
+std::optional<TableData> fromCsv(const QString& path, MasterTable table, QString* error) {
+    const std::unique_ptr<QFile> f = openInputFile(path, inputLimits::streamed, error);
+    if (!f)
         return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const CsvParseResult csv = parseCsv(QString::fromUtf8(bytes));
-    if (!csv.error.isEmpty()) {
-        *error = QStringLiteral("%1, Zeile %2: %3").arg(path).arg(csv.errorLine).arg(csv.error);
-        return std::nullopt;
-    }
+    CsvReader csv(*f);
+    ImportRefusal refusal(path);
     TableData d;
-    if (csv.records.isEmpty())
-        return d;
-    d.columns = csv.records.first();
-    for (qsizetype i = 1; i < csv.records.size(); ++i) {
+    QStringList record;
+    if (!csv.next(record)) {
+        *error = csv.error().isEmpty() ? QStringLiteral("%1: die Kopfzeile mit den Feldnamen fehlt").arg(path)
+                                       : QStringLiteral("%1, %2: %3").arg(path, csv.errorWhere(), csv.error());
+        return std::nullopt;
+    }
+    const std::optional<QStringList> fields = mapHeader(masterTableDef(table), record, refusal);
+    if (!fields) {
+        *error = refusal.text();
+        return std::nullopt;
+    }
+    d.columns = *fields;
+    while (csv.next(record)) {
         QVariantList values;
-        for (const QString& v : csv.records[i])
+        for (const QString& v : record)
             values << (v.isEmpty() ? QVariant() : QVariant(v));
         d.rows << values;
+    }
+    if (!csv.error().isEmpty()) {
+        *error = QStringLiteral("%1, Datenzeile %2, %3: %4")
+                     .arg(path)
+                     .arg(d.rows.size() + 1)
+                     .arg(csv.errorWhere(), csv.error());
+        return std::nullopt;
     }
     return d;
 }
@@ -336,7 +348,7 @@ std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QStr
     if (ext == QLatin1String("xlsx") || ext == QLatin1String("xls"))
         return fromWorkbook(source, table, error);
     if (ext == QLatin1String("csv"))
-        return fromCsv(source, error);
+        return fromCsv(source, table, error);
     *error = QStringLiteral("%1: eine Paradox-Tabelle (.db), eine Arbeitsmappe (.xlsx, .xls) oder eine CSV-Datei "
                             "wird erwartet.")
                  .arg(source);
@@ -344,7 +356,7 @@ std::optional<TableData> readImportSource(TDM& dm, MasterTable table, const QStr
 }
 
 ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data, ImportMode mode, Prompter& progress,
-                               const QString& sourceName) {
+                               const QString& sourceName, WholesaleChange wholesale) {
     const TableDef& t = masterTableDef(table);
     ImportReport report;
     report.table = t.sqlName;
@@ -378,7 +390,8 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
         const QVariantList& src = data.rows[i];
         if (allBlank(src))
             continue;
-        const QString where = QStringLiteral("Zeile %1: ").arg(i + 1);
+        const QString where = sourceName.isEmpty() ? QStringLiteral("Zeile %1: ").arg(i + 1)
+                                                   : QStringLiteral("%1, Zeile %2: ").arg(sourceName).arg(i + 1);
         Row r;
         try {
             for (int c = 0; c < map.size() && c < src.size(); ++c)
@@ -424,9 +437,9 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
             if (!keys.contains(used) && dm.store().findFirst("modulnev", "Modulkod", used))
                 report.refused << QStringLiteral("Modul %1: fehlt in der Quelle, wird aber noch verwendet.").arg(used);
     // An empty source would only empty the table: a wrong file or sheet, not an intent.
-    if (rows.isEmpty() && report.refused.isEmpty() && mode == ImportMode::Replace) {
-        report.error =
-            QStringLiteral("Die Importquelle hat keine Zeile; die Tabelle %1 bleibt unverändert.").arg(t.sqlName);
+    if (rows.isEmpty() && report.refused.isEmpty()) {
+        report.error = QStringLiteral("Die Importquelle %1 hat keine Zeile; die Tabelle %2 bleibt unverändert.")
+                           .arg(sourceName, t.sqlName);
         return report;
     }
     if (!report.refused.isEmpty()) {
@@ -436,6 +449,15 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
         return report;
     }
 
+    // A replace that would take most of the table away needs the user's yes.
+    if (mode == ImportMode::Replace) {
+        ImportRefusal refusal(sourceName);
+        if (!allowWholesaleChange(t.sqlName, dm.store().count(t.sqlName), int(rows.size()), wholesale, &progress,
+                                  refusal)) {
+            report.error = refusal.text();
+            return report;
+        }
+    }
     progress.progressBegin(QStringLiteral("Import %1").arg(t.sqlName), int(rows.size()));
     try {
         Store::Transaction tx(dm.store());
@@ -476,7 +498,8 @@ QString importReportText(const ImportReport& r) {
     return out;
 }
 
-ImportReport runMasterImport(TDM& dm, MasterTable table, const QString& source, ImportMode mode, Prompter& prompter) {
+ImportReport runMasterImport(TDM& dm, MasterTable table, const QString& source, ImportMode mode, Prompter& prompter,
+                             WholesaleChange wholesale) {
     QString error;
     const std::optional<TableData> data = readImportSource(dm, table, source, &error);
     if (!data) {
@@ -490,7 +513,7 @@ ImportReport runMasterImport(TDM& dm, MasterTable table, const QString& source, 
     // The module import has always confirmed that its source opened.
     if (table == MasterTable::Modules)
         prompter.message(QStringLiteral("ok"), Prompter::Kind::Information);
-    ImportReport r = importMasterTable(dm, table, *data, mode, prompter, source);
+    ImportReport r = importMasterTable(dm, table, *data, mode, prompter, source, wholesale);
     prompter.message(importReportText(r), r.ok ? Prompter::Kind::Information : Prompter::Kind::Error);
     return r;
 }

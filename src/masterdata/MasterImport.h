@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TableImport.h"
 #include "platform/spreadsheet/TableSheet.h"
 
 #include <QString>
@@ -53,16 +54,19 @@ struct ImportReport {
 
 // Checks every source row against the table's rules first; when a row is
 // refused nothing is written and the report lists every refused row with the
-// reason. Otherwise the whole import runs in one transaction. Progress goes to
-// the prompter; the message is left to the caller (importReportText).
+// reason. A source without rows is refused; a replace that would leave fewer
+// than half of the table's rows asks the prompter (or follows `wholesale`).
+// Otherwise the whole import runs in one transaction. Progress goes to the
+// prompter; the message is left to the caller (importReportText).
 ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& rows, ImportMode mode, Prompter& progress,
-                               const QString& sourceName = {});
+                               const QString& sourceName = {}, WholesaleChange wholesale = WholesaleChange::Ask);
 
 // "Az importálás sikeresen befejeződött!" with the counts, or
 // "Hiba az importálásban!" with the reason and the refused rows.
 QString importReportText(const ImportReport& r);
 
 // Reads the source and imports it; shows the report through the prompter.
-ImportReport runMasterImport(TDM& dm, MasterTable table, const QString& source, ImportMode mode, Prompter& prompter);
+ImportReport runMasterImport(TDM& dm, MasterTable table, const QString& source, ImportMode mode, Prompter& prompter,
+                             WholesaleChange wholesale = WholesaleChange::Ask);
 
 } // namespace hv

@@ -149,7 +149,11 @@ StageResult stageWorkbook(const QString& workbookPath, const QString& preisFolde
         rules.firstRowNumber = 2;
         articles = articlesFromTable(*table, workbookPath, rules, &error);
     }
-    if (!articles) {
+    // A heading without articles would stage an empty list that the refresh then offers.
+    if (articles && articles->isEmpty())
+        error = QStringLiteral("%1: die Preisliste enthält keine Artikel; es wurde nichts geändert.")
+                    .arg(QDir::toNativeSeparators(workbookPath));
+    if (!articles || articles->isEmpty()) {
         r.error = error;
         return r;
     }

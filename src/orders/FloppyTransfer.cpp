@@ -2,10 +2,12 @@
 
 #include "data/Store.h"
 #include "data/TableIO.h"
+#include "platform/InputFile.h"
 #include "platform/Prompter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/SettingsKey.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +52,11 @@ struct Progress {
     Prompter& m_p;
 };
 
-bool fail(Prompter& prompter) {
+// The transfer's own message, then what was wrong with which file.
+bool fail(Prompter& prompter, const QString& why = {}) {
     prompter.message(transferErrorText(), Prompter::Kind::Error);
+    if (!why.isEmpty())
+        prompter.message(why, Prompter::Kind::Error);
     return false;
 }
 
@@ -80,32 +85,37 @@ bool copyFrom(Store& store, const QString& folder, Prompter& prompter) {
     if (!folderUsable(folder))
         return fail(prompter);
     // Read every file first: a missing one must not leave the others replaced.
-    QStringList texts;
+    // The bytes go to the load as they are: its reader checks their UTF-8.
+    QList<QByteArray> files;
     for (const QString& t : tables()) {
-        QFile f(fileFor(folder, t));
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(prompter);
-        QByteArray bytes = f.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        texts << QString::fromUtf8(bytes);
+        QString why;
+        std::optional<QByteArray> bytes = readInputFile(fileFor(folder, t), inputLimits::wholeFile, &why);
+        if (!bytes)
+            return fail(prompter, why);
+        files << std::move(*bytes);
     }
     bool ok = true;
+    QString why;
     {
         Progress progress(prompter, QStringLiteral("Gelesen von floppy"), int(tables().size()));
         try {
             Store::Transaction tx(store);
             for (int i = 0; ok && i < tables().size(); ++i) {
-                ok = loadCsvText(store, tables()[i], texts[i], false, tables()[i] + ".csv").ok;
+                QBuffer buffer(&files[i]);
+                buffer.open(QIODevice::ReadOnly);
+                const LoadResult r = loadCsvDevice(store, tables()[i], buffer, false, fileFor(folder, tables()[i]));
+                ok = r.ok;
+                why = r.error;
                 progress.step(i + 1);
             }
             if (ok)
                 tx.commit();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             ok = false;
+            why = QString::fromUtf8(e.what());
         }
     }
-    return ok || fail(prompter);
+    return ok || fail(prompter, why);
 }
 
 } // namespace hv::floppy

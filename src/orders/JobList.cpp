@@ -1,14 +1,15 @@
 #include "orders/JobList.h"
 
 #include "platform/Csv.h"
+#include "platform/InputFile.h"
 #include "platform/spreadsheet/Workbook.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace hv {
@@ -182,7 +183,7 @@ std::optional<JobList> readJobList(const QString& path, QString* error) {
         return std::nullopt;
     };
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.exists())
         return fail(QStringLiteral("Die Fensterliste %1 wurde nicht gefunden.").arg(path));
     const QString suffix = info.suffix().toLower();
     QList<QStringList> table;
@@ -203,29 +204,23 @@ std::optional<JobList> readJobList(const QString& path, QString* error) {
             lines << r + 1;
         }
     } else {
-        if (info.size() > kMaxFileSize)
-            return fail(QStringLiteral("Die Fensterliste %1 ist zu groß.").arg(path));
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("Die Fensterliste %1 kann nicht gelesen werden: %2").arg(path, f.errorString()));
-        QByteArray bytes = f.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (utf8.hasError())
-            return fail(QStringLiteral("Die Fensterliste %1 ist nicht in UTF-8 gespeichert. Bitte speichern Sie sie "
-                                       "als CSV in UTF-8 oder als Arbeitsmappe (.xlsx).")
-                            .arg(path));
-        if (text.contains(QChar(0)))
-            return fail(
-                QStringLiteral("Die Fensterliste %1 enthält ein NUL-Zeichen; sie ist keine Textdatei.").arg(path));
-        const CsvParseResult parsed = parseCsv(text, separatorOf(text.section(u'\n', 0, 0)));
-        if (!parsed.error.isEmpty())
-            return fail(
-                QStringLiteral("Fensterliste %1, Zeile %2: %3").arg(path).arg(parsed.errorLine).arg(parsed.error));
-        table = parsed.records;
-        lines = parsed.recordLines;
+        QString why;
+        std::optional<QByteArray> read = readInputFile(path, kMaxFileSize, &why);
+        if (!read)
+            return fail(why);
+        QByteArray bytes = std::move(*read);
+        // The separator from the heading's bytes; the reader checks the UTF-8 of every field.
+        const QString heading = QString::fromUtf8(bytes.left(bytes.indexOf('\n')));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CsvReader reader(buffer, char(separatorOf(heading).unicode()));
+        QStringList record;
+        while (reader.next(record)) {
+            table << record;
+            lines << reader.recordLine();
+        }
+        if (!reader.error().isEmpty())
+            return fail(QStringLiteral("Fensterliste %1, %2: %3").arg(path, reader.errorWhere(), reader.error()));
     }
     auto list = jobListFromTable(table, lines, error);
     if (list)

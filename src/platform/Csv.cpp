@@ -87,16 +87,24 @@ bool CsvReader::readMore() {
     return got > 0;
 }
 
-bool CsvReader::fail(const QString& why, int line) {
+QString CsvReader::errorWhere() const {
+    return m_errorColumn > 0 ? QStringLiteral("Zeile %1, Spalte %2").arg(m_errorLine).arg(m_errorColumn)
+                             : QStringLiteral("Zeile %1").arg(m_errorLine);
+}
+
+bool CsvReader::fail(const QString& why, int line, int column) {
     m_error = why;
     m_errorLine = line;
+    m_errorColumn = column;
     return false;
 }
 
 bool CsvReader::appendField(const char* begin, const char* end, bool unescape, int line, unsigned char seen) {
     const qsizetype n = end - begin;
     if ((seen & kNul) && std::memchr(begin, 0, size_t(n)))
-        return fail(QStringLiteral("ein Feld enthält ein NUL-Zeichen (die Datei ist keine Textdatei)"), line);
+        return fail(QStringLiteral("ein Feld enthält ein NUL-Zeichen (die Datei ist keine Textdatei)"), line,
+                    int(m_spans.size()) + 1);
+    const int column = int(m_spans.size()) + 1;
     Span span{begin - m_buf.constData(), n};
     if (unescape) {
         // Doubled quotes inside a quoted field stand for one.
@@ -119,7 +127,7 @@ bool CsvReader::appendField(const char* begin, const char* end, bool unescape, i
             if (firstNonUtf8(u + i, end - begin - i) >= 0)
                 return fail(QStringLiteral("der Text ist kein gültiges UTF-8; die Datei ist wohl in einer anderen "
                                            "Codepage gespeichert (speichern Sie sie als \"CSV UTF-8\")"),
-                            line);
+                            line, column);
             break;
         }
     return true;
@@ -220,16 +228,18 @@ bool CsvReader::nextBytes(QList<QByteArrayView>& fields) {
         case Step::Record:
             // The record's bytes stay where they are until the next call: the
             // buffer moves only in readMore().
-        {
-            fields.resize(qsizetype(m_spans.size()));
-            QByteArrayView* out = fields.data();
-            for (const Span& s : m_spans)
-                *out++ = s.at >= 0 ? QByteArrayView(m_buf.constData() + s.at, s.size)
-                                   : QByteArrayView(m_scratch.constData() - 1 - s.at, s.size);
-            return true;
-        }
-        case Step::Blank: continue;
-        case Step::Failed: return false;
+            {
+                fields.resize(qsizetype(m_spans.size()));
+                QByteArrayView* out = fields.data();
+                for (const Span& s : m_spans)
+                    *out++ = s.at >= 0 ? QByteArrayView(m_buf.constData() + s.at, s.size)
+                                       : QByteArrayView(m_scratch.constData() - 1 - s.at, s.size);
+                return true;
+            }
+        case Step::Blank:
+            continue;
+        case Step::Failed:
+            return false;
         case Step::NeedMore:
             readMore();
             continue;

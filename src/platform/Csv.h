@@ -15,8 +15,8 @@ namespace hv {
 struct CsvParseResult {
     QList<QStringList> records;
     QList<int> recordLines; // 1-based line on which each record starts
-    QString error;      // empty on success
-    int errorLine = 0;  // 1-based line of the error
+    QString error;          // empty on success
+    int errorLine = 0;      // 1-based line of the error
 };
 
 // Reads UTF-8 CSV record by record from a device, a block at a time, so that a
@@ -35,6 +35,9 @@ public:
     int recordLine() const { return m_recordLine; } // line the last record starts on
     const QString& error() const { return m_error; }
     int errorLine() const { return m_errorLine; }
+    int errorColumn() const { return m_errorColumn; } // 1-based field of the error, 0 when it is not one field's
+    // "Zeile 3, Spalte 2: reason" (or without the column).
+    QString errorWhere() const;
 
 private:
     enum class Step { Record, NeedMore, Blank, Failed };
@@ -43,7 +46,7 @@ private:
         qsizetype at, size;
     };
     Step parse();
-    bool fail(const QString& why, int line);
+    bool fail(const QString& why, int line, int column = 0);
     // `seen`: the classes of the field's bytes, as far as the caller knows them.
     bool appendField(const char* begin, const char* end, bool unescape, int line, unsigned char seen);
     // Byte classes: ends an unquoted field, NUL, not ASCII.
@@ -60,6 +63,7 @@ private:
     int m_recordLine = 0;
     QString m_error;
     int m_errorLine = 0;
+    int m_errorColumn = 0;
     QByteArray m_scratch; // unquoted texts of the current record
     std::vector<Span> m_spans;
     unsigned char m_class[256];

@@ -2,6 +2,7 @@
 
 #include "configurator/SizeRules.h"
 #include "data/TDM.h"
+#include "data/TableImport.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsKey.h"
 #include "platform/spreadsheet/TableSheet.h"
@@ -52,11 +53,15 @@ struct GroupDiscount {
     double rab;
 };
 
-// The sheet "rabat" of a customer's discount workbook: columns PG and rab by name.
-std::optional<QList<GroupDiscount>> readDiscounts(const QString& path) {
-    const auto table = sheetToTable(path, QStringLiteral("rabat"));
-    if (!table)
+// The sheet "rabat" of a customer's discount workbook: columns PG and rab by
+// name. Every row that cannot be taken goes into `refusal`; then nothing is.
+std::optional<QList<GroupDiscount>> readDiscounts(const QString& path, ImportRefusal& refusal) {
+    QString error;
+    const auto table = sheetToTable(path, QStringLiteral("rabat"), &error);
+    if (!table) {
+        refusal.fileProblem(error);
         return std::nullopt;
+    }
     auto column = [&](const char* name) {
         for (int i = 0; i < table->columns.size(); ++i)
             if (table->columns[i].trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -64,48 +69,86 @@ std::optional<QList<GroupDiscount>> readDiscounts(const QString& path) {
         return -1;
     };
     const int cPg = column("pg"), cRab = column("rab");
-    if (cPg < 0 || cRab < 0)
+    for (const auto& [c, name] : {std::pair{cPg, "PG"}, std::pair{cRab, "Rab"}})
+        if (c < 0)
+            refusal.fileProblem(QStringLiteral("die Spalte %1 fehlt im Blatt \"rabat\"").arg(QLatin1String(name)));
+    if (refusal.any())
         return std::nullopt;
     QList<GroupDiscount> out;
-    for (const QVariantList& row : table->rows) {
+    for (int i = 0; i < table->rows.size(); ++i) {
+        const QVariantList& row = table->rows[i];
         const QVariant pg = row.value(cPg);
         if (pg.isNull() && row.value(cRab).isNull())
             continue; // an empty row
         const auto p = numberCell(pg);
         const auto r = numberCell(row.value(cRab));
-        if (pg.isNull() || !p || *p != std::trunc(*p) || std::fabs(*p) > 1e9 || !r || *r < 0 || *r > 100)
-            return std::nullopt;
-        out.append({int(*p), *r});
+        if (pg.isNull() || !p || *p != std::trunc(*p) || std::fabs(*p) > 1e9)
+            refusal.rowProblem(i + 1, i + 2, "PG",
+                               QStringLiteral("\"%1\" ist keine Gruppennummer").arg(defaultText(pg)));
+        else if (!r || *r < 0 || *r > 100)
+            refusal.rowProblem(
+                i + 1, i + 2, "Rab",
+                QStringLiteral("\"%1\" ist kein Rabatt von 0 bis 100").arg(defaultText(row.value(cRab))));
+        else
+            out.append({int(*p), *r});
     }
+    // Every group would stay at 0: the file is not what it should be.
+    if (out.isEmpty() && !refusal.any())
+        refusal.fileProblem(QStringLiteral("das Blatt \"rabat\" hat keine Datenzeile"));
+    if (refusal.any())
+        return std::nullopt;
     return out;
 }
 
 // The first sheet of a fixed-price workbook from row 2: A order number, B price,
-// up to the first empty cell in A.
-std::optional<QList<FixedPrice>> readFixedPrices(const QString& path, QString* problem) {
-    const auto book = readWorkbook(path, problem);
-    if (!book)
+// up to the first empty cell in A. Only articles of the catalogue, prices from
+// 0 to what the field holds; every other row goes into `refusal`.
+std::optional<QList<FixedPrice>> readFixedPrices(const Store& store, const QString& path, ImportRefusal& refusal) {
+    QString error;
+    const auto book = readWorkbook(path, &error);
+    if (!book) {
+        refusal.fileProblem(error);
         return std::nullopt;
+    }
     QList<FixedPrice> out;
     if (book->sheets.isEmpty())
         return out;
+    const TableDef& k005 = *findTable(QStringLiteral("k005"));
+    const FieldDef& priceField = *k005.field(QStringLiteral("K005"));
     const Sheet& sheet = book->sheets.first();
     for (int r = 1; r < sheet.rowCount(); ++r) {
         const QString bsnr = defaultText(sheet.cell(r, 0));
         if (bsnr.isEmpty())
             break;
+        auto refuse = [&](const char* field, const QString& why) { refusal.rowProblem(r, r + 1, field, why); };
         const auto price = numberCell(sheet.cell(r, 1));
         if (!price) {
-            *problem = QStringLiteral("Zeile %1: \"%2\" ist kein Preis.").arg(r + 1).arg(defaultText(sheet.cell(r, 1)));
-            return std::nullopt;
+            refuse("K005", QStringLiteral("\"%1\" ist kein Preis").arg(defaultText(sheet.cell(r, 1))));
+            continue;
+        }
+        if (*price < 0) {
+            refuse("K005", QStringLiteral("der Preis %1 ist negativ").arg(*price));
+            continue;
+        }
+        try {
+            Store::normalise(k005, priceField, *price);
+        } catch (const StoreError& e) {
+            refuse("K005", e.message());
+            continue;
         }
         if (bsnr.size() > 24) {
-            *problem =
-                QStringLiteral("Zeile %1: die Bestellnummer \"%2\" ist länger als 24 Zeichen.").arg(r + 1).arg(bsnr);
-            return std::nullopt;
+            refuse("BSNR", QStringLiteral("die Bestellnummer \"%1\" ist länger als 24 Zeichen").arg(bsnr));
+            continue;
+        }
+        if (!store.findFirst(QStringLiteral("arlista"), QStringLiteral("BSNR"), bsnr) &&
+            !store.findFirst(QStringLiteral("arlista"), QStringLiteral("BSNR2"), bsnr)) {
+            refuse("BSNR", QStringLiteral("die Bestellnummer \"%1\" steht nicht im Katalog").arg(bsnr));
+            continue;
         }
         out.append({bsnr, *price});
     }
+    if (refusal.any())
+        return std::nullopt;
     return out;
 }
 
@@ -166,21 +209,26 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
     std::optional<QList<GroupDiscount>> discounts;
     const QString discountPath = resolveWorkbookPath(dir, workbookStem(*number, false));
     if (!discountPath.isEmpty()) {
-        discounts = readDiscounts(discountPath);
+        ImportRefusal refusal(discountPath);
+        discounts = readDiscounts(discountPath, refusal);
+        // The groups stay at 0, as described; the message says which file and rows were not taken.
         if (!discounts)
-            m_prompter.message(kPathMessage, Prompter::Kind::Error);
+            m_prompter.message(kPathMessage + QStringLiteral("\n") + refusal.text(), Prompter::Kind::Error);
     } else {
         m_prompter.message(
-            QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2").arg(*number).arg(name),
+            QStringLiteral("Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n%1 %2").arg(*number).arg(name) +
+                QStringLiteral("\n%1 fehlt; alle Rabatte stehen auf 0.")
+                    .arg(QDir::toNativeSeparators(workbookWritePath(dir, workbookStem(*number, false)))),
             Prompter::Kind::Warning);
     }
 
     std::optional<QList<FixedPrice>> fixed;
     bool fixedFailed = false;
+    ImportRefusal fixedRefusal;
     const QString fixedPath = resolveWorkbookPath(dir, workbookStem(*number, true));
     if (!fixedPath.isEmpty()) {
-        QString problem;
-        fixed = readFixedPrices(fixedPath, &problem);
+        fixedRefusal = ImportRefusal(fixedPath);
+        fixed = readFixedPrices(m_dm.store(), fixedPath, fixedRefusal);
         fixedFailed = !fixed;
     }
 
@@ -247,7 +295,7 @@ std::optional<CustomerConditions::LoadResult> CustomerConditions::load(const QSt
         m_prompter.message(name + QStringLiteral(" Die Kunde hat keinen Fis-Preis festgelegt!"),
                            Prompter::Kind::Information);
     else if (fixedFailed)
-        m_prompter.message(QStringLiteral("Fehler!"), Prompter::Kind::Error);
+        m_prompter.message(QStringLiteral("Fehler!\n") + fixedRefusal.text(), Prompter::Kind::Error);
     m_prompter.message(QStringLiteral("Konditionnen sind fertig!"), Prompter::Kind::Information);
     return result;
 }

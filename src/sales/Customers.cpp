@@ -1,12 +1,14 @@
 #include "sales/Customers.h"
 
 #include "data/TDM.h"
+#include "data/TableImport.h"
 #include "platform/Prompter.h"
 #include "platform/spreadsheet/TableSheet.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -251,27 +253,57 @@ Customers::ImportResult Customers::importFrom(const QString& workbookPath) {
         return result;
     }
     auto cell = [](const QVariantList& row, int c) { return c < 0 || c >= row.size() ? QVariant() : row[c]; };
+    // Every row is checked before anything changes: a code by the rules of a
+    // customer typed in (digits only), no row without a code, no code twice.
+    ImportRefusal refusal(workbookPath);
+    QList<std::pair<ImportCode, QVariantList>> rows;
+    QSet<QString> seen;
+    for (int i = 0; i < table->rows.size(); ++i) {
+        const QVariantList& row = table->rows[i];
+        const int line = i + 2; // the heading is the sheet's first row
+        if (std::all_of(row.begin(), row.end(), [](const QVariant& v) { return defaultText(v).trimmed().isEmpty(); }))
+            continue;
+        const auto code = importCode(cell(row, cCode));
+        if (!code) {
+            refusal.rowProblem(i + 1, line, "Vevokod", QStringLiteral("die Kundennummer (vevokod) ist leer"));
+            continue;
+        }
+        if (!invalidField({{QStringLiteral("Vevokod"), code->asHeld}}).isEmpty()) {
+            refusal.rowProblem(
+                i + 1, line, "Vevokod",
+                QStringLiteral("die Kundennummer \"%1\" enthält andere Zeichen als Ziffern").arg(code->asHeld));
+            continue;
+        }
+        if (seen.contains(code->asNumber)) {
+            refusal.rowProblem(i + 1, line, "Vevokod",
+                               QStringLiteral("die Kundennummer %1 steht mehrmals im Blatt").arg(code->asHeld));
+            continue;
+        }
+        seen.insert(code->asNumber);
+        rows.append({*code, row});
+    }
+    if (rows.isEmpty() && !refusal.any())
+        refusal.fileProblem(QStringLiteral("das Blatt \"import\" hat keine Datenzeile; es wurde nichts geändert"));
+    if (refusal.any()) {
+        m_prompter.message(failed + QStringLiteral("\n") + refusal.text(), Prompter::Kind::Error);
+        return result;
+    }
     Store& store = m_dm.store();
     m_prompter.progressBegin(QStringLiteral("Import"), int(table->rows.size()));
     try {
         Store::Transaction tx(store);
         int n = 0;
-        for (const QVariantList& row : table->rows) {
+        for (const auto& [code, row] : rows) {
             m_prompter.progressStep(++n);
-            const auto code = importCode(cell(row, cCode));
-            if (!code) {
-                ++result.skipped;
-                continue;
-            }
             Row values;
             values.set("Vevonev", defaultText(cell(row, cName)));
             values.set("Varos", defaultText(cell(row, cTown)));
             values.set("Isz", defaultText(cell(row, cPost)));
             values.set("Utca", defaultText(cell(row, cStreet)));
-            auto found = store.findFirst(kTable, QStringLiteral("Vevokod"), code->asNumber);
+            auto found = store.findFirst(kTable, QStringLiteral("Vevokod"), code.asNumber);
             // A code held with leading zeros that is stored just so is the same customer.
-            if (!found && code->asHeld != code->asNumber)
-                found = store.findFirst(kTable, QStringLiteral("Vevokod"), code->asHeld);
+            if (!found && code.asHeld != code.asNumber)
+                found = store.findFirst(kTable, QStringLiteral("Vevokod"), code.asHeld);
             if (found) {
                 values.rowid = found->rowid;
                 store.update(kTable, values);
@@ -279,7 +311,7 @@ Customers::ImportResult Customers::importFrom(const QString& workbookPath) {
             } else {
                 Row full = Store::newRow(*findTable(kTable));
                 values.forEach([&](const QString& name, const QVariant& v) { full.set(name, v); });
-                full.set("Vevokod", code->asHeld);
+                full.set("Vevokod", code.asHeld);
                 store.insert(kTable, full);
                 ++result.added;
             }

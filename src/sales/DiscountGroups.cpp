@@ -1,6 +1,7 @@
 #include "sales/DiscountGroups.h"
 
 #include "data/TDM.h"
+#include "data/TableImport.h"
 #include "platform/Prompter.h"
 #include "platform/spreadsheet/TableSheet.h"
 #include "platform/spreadsheet/WorkbookWriter.h"
@@ -231,8 +232,6 @@ bool DiscountGroups::exportAndShow(const ProgramFolders& folders, const FilePres
 bool DiscountGroups::importDiscounts(const ProgramFolders& folders) {
     const QString textFolder = folders.utvonal + QStringLiteral("text");
     const QString erabat = workbookWritePath(textFolder, QStringLiteral("erabat"));
-    QFile::remove(erabat);
-    QFile::remove(QDir(textFolder).filePath(QStringLiteral("erabat.xls")));
 
     const QString krabat = resolveWorkbookPath(textFolder, QStringLiteral("krabat"));
     if (krabat.isEmpty()) {
@@ -261,6 +260,7 @@ bool DiscountGroups::importDiscounts(const ProgramFolders& folders) {
         double rab;
     };
     QList<Discount> discounts;
+    ImportRefusal refusal(krabat);
     for (int r = 1; r < sheet.rowCount() && !cellText(sheet.cell(r, 0)).isEmpty(); ++r) {
         const QString alias = cellText(sheet.cell(r, 0));
         bool numeric = false;
@@ -273,15 +273,22 @@ bool DiscountGroups::importDiscounts(const ProgramFolders& folders) {
             }
         const auto rab = numberCell(sheet.cell(r, 2));
         if (!rab || *rab < 0 || *rab > 100) {
-            m_prompter.message(QStringLiteral("Krabat: Zeile %1, Spalte C: \"%2\" ist kein Rabatt von 0 bis 100.\n"
-                                              "Es wurde nichts geändert.")
-                                   .arg(r + 1)
-                                   .arg(cellText(sheet.cell(r, 2))),
-                               Prompter::Kind::Error);
-            return false;
+            refusal.rowProblem(
+                r, r + 1, QStringLiteral("Rab"),
+                QStringLiteral("Spalte C: \"%1\" ist kein Rabatt von 0 bis 100").arg(cellText(sheet.cell(r, 2))));
+            continue;
         }
         discounts.append({r, sheet.cell(r, 0), *rab});
     }
+    // Groups the file does not name go to 0: a file without rows would set every group to 0.
+    if (discounts.isEmpty() && !refusal.any())
+        refusal.fileProblem(QStringLiteral("die Arbeitsmappe hat keine Rabattzeile"));
+    if (refusal.any()) {
+        m_prompter.message(refusal.text() + QStringLiteral("\nEs wurde nichts geändert."), Prompter::Kind::Error);
+        return false;
+    }
+    QFile::remove(erabat);
+    QFile::remove(QDir(textFolder).filePath(QStringLiteral("erabat.xls")));
     WorkbookWriter out(erabat);
     for (const Sheet& s : book->sheets) {
         SheetWriter& w = out.addSheet(s.name());

@@ -191,8 +191,12 @@ bool ManualList::importWorkbook(const QString& path) {
         pending.append({chosen, *db});
     }
     if (!bad.isEmpty())
-        return failFormat(QStringLiteral("Die Menge muss eine ganze Zahl sein; es wurde nichts importiert:\n%1")
-                              .arg(bad.join(QLatin1Char('\n'))));
+        return failFormat(QStringLiteral("%1: Die Menge muss eine ganze Zahl sein; es wurde nichts importiert:\n%2")
+                              .arg(QDir::toNativeSeparators(p), bad.join(QLatin1Char('\n'))));
+    if (pending.isEmpty())
+        return failFormat(QStringLiteral("%1: keine Zeile mit einer Bestellnummer des Katalogs; es wurde nichts "
+                                         "importiert.")
+                              .arg(QDir::toNativeSeparators(p)));
     try {
         Store::Transaction tx(m_dm.store());
         Store::BulkInserter insert(m_dm.store(), QStringLiteral("manual"),
@@ -204,6 +208,8 @@ bool ManualList::importWorkbook(const QString& path) {
         return failFormat(e.message());
     }
     m_prompter->message(QStringLiteral("Importálás sikeresen befejeződött!"));
+    m_prompter->message(
+        QStringLiteral("%1: %2 Zeilen importiert.").arg(QDir::toNativeSeparators(p)).arg(pending.size()));
     return true;
 }
 

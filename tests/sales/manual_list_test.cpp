@@ -143,7 +143,11 @@ TEST_F(ManualTest, ImportChoosesTheNumberByUnit) {
               (QList<std::pair<QString, qint64>>{
                   {"SMALL10", 30}, {"BIG50K", 2}, {"BIG50", 3}, {"SMALL10K", 4}, {"LONG00012", 5}, {"SHORT7", 7}}));
     EXPECT_EQ(list->errorList(), QStringList{"UNKNOWN99"}); // as column A holds it
-    EXPECT_EQ(prompter.messages(), (QStringList{"Ellenőrzés befejeződött!", "Importálás sikeresen befejeződött!"}));
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages().mid(0, 2),
+              (QStringList{"Ellenőrzés befejeződött!", "Importálás sikeresen befejeződött!"}));
+    EXPECT_TRUE(prompter.messages().last().endsWith(": 6 Zeilen importiert."))
+        << prompter.messages().last().toStdString();
 }
 
 TEST_F(ManualTest, ImportWithABadQuantityImportsNothing) {

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/Workbook.h"
 
 #include "platform/ConfigPaths.h"
+#include "platform/InputFile.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/ReadProblem.h"
 #include "platform/spreadsheet/XlsReader.h"
@@ -207,27 +208,20 @@ std::optional<Workbook> readWorkbook(const QString& path, QString* error) {
         problem.set(ReadProblem::Kind::Missing);
         return fail();
     }
-    if (fi.isDir()) {
-        problem.set(ReadProblem::Kind::NotWorkbook);
-        return fail();
+    QString why;
+    const std::unique_ptr<QFile> file = openInputFile(path, readLimits::maxFileSize, &why);
+    if (!file) {
+        // A pipe, a device or a folder is no workbook; refused before it is read.
+        if (error)
+            *error = why;
+        return std::nullopt;
     }
-    if (fi.size() > readLimits::maxFileSize) {
-        problem.set(ReadProblem::Kind::TooLarge,
-                    QStringLiteral("mehr als %1 MB").arg(readLimits::maxFileSize / (1024 * 1024)));
-        return fail();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem.set(ReadProblem::Kind::Unreadable, file.errorString());
-        return fail();
-    }
-    const QByteArray data = file.read(readLimits::maxFileSize + 1);
+    const QByteArray data = file->read(readLimits::maxFileSize + 1);
     if (data.size() > readLimits::maxFileSize) {
         problem.set(ReadProblem::Kind::TooLarge,
                     QStringLiteral("mehr als %1 MB").arg(readLimits::maxFileSize / (1024 * 1024)));
         return fail();
     }
-    file.close();
     auto wb = readParsed(data, path, problem);
     if (!wb)
         return fail();

@@ -166,9 +166,18 @@ void wireLegacyImport(StartupEnvironment& env) {
         const auto folder = p->askFolder(QStringLiteral("Alte Daten importieren"));
         if (!folder)
             return;
+        // A folder without tables of the program is said so before anything is offered for replacing.
+        QString why;
+        const QStringList found = legacyTablesIn(*folder, &why);
+        if (found.isEmpty()) {
+            p->message(why, Prompter::Kind::Error);
+            return;
+        }
         if (!p->askYesNo(QStringLiteral("Die Tabellen aus\n%1\nersetzen die Tabellen gleichen Namens im aktuellen "
-                                        "Datenbestand.\n\nMöchten Sie die alten Daten importieren?")
-                             .arg(*folder)))
+                                        "Datenbestand (%2 Tabellen: %3).\n\nMöchten Sie die alten Daten importieren?")
+                             .arg(*folder)
+                             .arg(found.size())
+                             .arg(found.join(QStringLiteral(", ")))))
             return;
         const LegacyImportReport r = importLegacyFolder(ctx->dm->store(), *folder, *p);
         ctx->dm->invalidateCaches();
