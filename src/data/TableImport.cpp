@@ -28,6 +28,25 @@ bool keyFilledByStore(const FieldDef& f) {
     return f.type == FieldType::AutoInc || f.defaultValue.isValid();
 }
 
+// Rules of the program beyond the field types: the stock list has no row
+// without an article number, and a stock is never below 0 (bookings refuse that too).
+struct RowRule {
+    const char* table;
+    const char* field;
+    enum Kind { NotBlank, NotNegative } kind;
+};
+constexpr RowRule kRowRules[] = {{"keszlet", "Bsnr", RowRule::NotBlank}, {"keszlet", "Darab", RowRule::NotNegative}};
+
+QString ruleProblem(RowRule::Kind kind, const QString& field, const QString& value) {
+    const QString v = value.trimmed();
+    if (kind == RowRule::NotBlank && v.isEmpty())
+        return QStringLiteral("das Feld %1 ist leer").arg(field);
+    bool number = false;
+    if (kind == RowRule::NotNegative && v.toDouble(&number) < 0 && number)
+        return QStringLiteral("der Wert %1 im Feld %2 ist negativ").arg(v, field);
+    return {};
+}
+
 } // namespace
 
 QString ImportRefusal::text() const {
@@ -119,6 +138,16 @@ bool TableImport::begin(const QStringList& header) {
     if (!fields)
         return false;
     m_fields = *fields;
+    for (const RowRule& rule : kRowRules)
+        if (m_table.sqlName == QLatin1String(rule.table)) {
+            const int column = int(m_fields.indexOf(QLatin1String(rule.field)));
+            if (column < 0 && rule.kind == RowRule::NotBlank) {
+                m_refusal.fileProblem(QStringLiteral("die Kopfzeile nennt das Feld %1 nicht").arg(rule.field));
+                return false;
+            }
+            if (column >= 0)
+                m_rules.append({column, int(rule.kind)});
+        }
     try {
         m_before = m_store.count(m_table.sqlName);
         // New pages go out to the journal as they fill: a big cache would take
@@ -131,6 +160,17 @@ bool TableImport::begin(const QStringList& header) {
     } catch (const StoreError& e) {
         m_refusal.fileProblem(e.message());
         return false;
+    }
+    return true;
+}
+
+bool TableImport::followsRules(int line, const std::function<QString(int)>& valueAt) {
+    for (const auto& [column, kind] : m_rules) {
+        const QString why = ruleProblem(RowRule::Kind(kind), m_fields[column], valueAt(column));
+        if (!why.isEmpty()) {
+            m_refusal.rowProblem(m_dataRow, line, m_fields[column], why);
+            return false;
+        }
     }
     return true;
 }
@@ -173,6 +213,8 @@ void TableImport::addText(const QList<QByteArrayView>& values, int line) {
                                  QStringLiteral("das Feld %1 enthält einen Zeilenumbruch").arg(m_fields[c]));
             return;
         }
+    if (!m_rules.isEmpty() && !followsRules(line, [&](int c) { return QString::fromUtf8(values[c]); }))
+        return;
     try {
         m_inserter->insertText(values);
         ++m_rows;
@@ -190,6 +232,8 @@ void TableImport::add(const QVariantList& values, int line) {
                                  QStringLiteral("das Feld %1 enthält einen Zeilenumbruch").arg(m_fields[c]));
             return;
         }
+    if (!m_rules.isEmpty() && !followsRules(line, [&](int c) { return values[c].toString(); }))
+        return;
     try {
         m_inserter->insert(values);
         ++m_rows;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,7 @@ public:
 
 private:
     bool countRow(int line, int values);
+    bool followsRules(int line, const std::function<QString(int)>& valueAt);
     void refuse(int line, const StoreError& e);
 
     Store& m_store;
@@ -103,6 +105,7 @@ private:
     Options m_options;
     ImportRefusal m_refusal;
     QStringList m_fields;
+    QList<std::pair<int, int>> m_rules; // column, rule kind
     int m_before = 0;
     int m_rows = 0;
     int m_dataRow = 0;

@@ -48,6 +48,17 @@ std::vector<Importer> importers() {
          false,
          false,
          QStringLiteral("101")},
+        {"stock_load",
+         Format::Csv,
+         "in/keszlet.csv",
+         {"load", "keszlet", "%F"},
+         {},
+         {"Bsnr", "Darab"},
+         {"2100001", "5"},
+         1,
+         0,
+         true,
+         false},
         {"master_import",
          Format::Csv,
          "in/tipus.csv",
@@ -236,7 +247,9 @@ std::vector<Case> cases() {
          }},
         {"duplicate key", true,
          [](I imp, P path) {
-             return imp.keyColumn >= 0 && std::string(imp.name) != "discount_import" &&
+             // The stock list and the discount workbook have no key that must be unique.
+             const std::string name = imp.name;
+             return imp.keyColumn >= 0 && name != "discount_import" && name != "stock_load" &&
                     writeRows(imp, path, {imp.heading, imp.good, imp.good});
          }},
         {"NUL bytes", false,
