@@ -6,6 +6,7 @@
 #include "masterdata/StagedPriceList.h"
 #include "platform/Codepage.h"
 #include "platform/Csv.h"
+#include "platform/InputFile.h"
 #include "platform/Prompter.h"
 #include "platform/spreadsheet/TableSheet.h"
 
@@ -115,23 +116,14 @@ ExchangeResult exportCsv(Store& store, const QString& path, QChar decimal, Promp
 }
 
 // Text files come as the export writes them (code page 1250) or as UTF-8.
-static QString decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = toUtf16(bytes);
-    if (!toUtf16.hasError())
-        return s;
-    return decodeCodepage(bytes, kDefaultCodepage);
-}
-
 static std::optional<TableData> readCsvTable(const QString& path, QChar decimal, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+    const std::optional<QByteArray> bytes = readInputFile(path, inputLimits::wholeFile, error);
+    if (!bytes)
         return std::nullopt;
-    }
-    const CsvParseResult parsed = parseCsv(decodeText(f.readAll()), QChar(';'));
+    const std::optional<QString> text = decodeInputText(*bytes, kDefaultCodepage, path, error);
+    if (!text)
+        return std::nullopt;
+    const CsvParseResult parsed = parseCsv(*text, QChar(';'));
     if (!parsed.error.isEmpty()) {
         *error = QStringLiteral("%1, Zeile %2: %3")
                      .arg(QDir::toNativeSeparators(path))

@@ -1,5 +1,7 @@
 #include "platform/Csv.h"
 
+#include "platform/InputFile.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <cstring>
@@ -10,45 +12,6 @@ namespace {
 
 // Small enough to stay in the processor's cache while it is parsed.
 constexpr qsizetype kBlock = 64 << 10;
-
-// Where bytes are not UTF-8: the offset of the first bad byte, or -1.
-qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        unsigned int cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return i;
-        }
-        if (i + len > n)
-            return i;
-        for (int k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return i;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not UTF-8 either.
-        static const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return i;
-        i += len;
-    }
-    return -1;
-}
 
 } // namespace
 

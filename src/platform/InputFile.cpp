@@ -1,5 +1,7 @@
 #include "platform/InputFile.h"
 
+#include "platform/Codepage.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -31,6 +33,79 @@ QString tooLarge(const QString& path, qint64 size, qint64 maxBytes) {
 }
 
 } // namespace
+
+qsizetype firstNonUtf8(const unsigned char* s, qsizetype n) {
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        unsigned int cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return i;
+        }
+        if (i + len > n)
+            return i;
+        for (int k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8 either.
+        static const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += len;
+    }
+    return -1;
+}
+
+std::optional<QString> decodeInputText(QByteArray bytes, int codepage, const QString& path, QString* error) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3);
+        codepage = 0; // marked as UTF-8
+    }
+    auto refuse = [&](qsizetype at, const QString& why) -> std::optional<QString> {
+        const qsizetype lineStart = bytes.lastIndexOf('\n', at - 1) + 1;
+        if (error)
+            *error = QStringLiteral("%1, Zeile %2, Zeichen %3: %4")
+                         .arg(shown(path))
+                         .arg(bytes.first(at).count('\n') + 1)
+                         .arg(at - lineStart + 1)
+                         .arg(why);
+        return std::nullopt;
+    };
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return refuse(nul, QStringLiteral("ein NUL-Zeichen (die Datei ist keine Textdatei)"));
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype bad = firstNonUtf8(u, bytes.size());
+    if (bad < 0)
+        return QString::fromUtf8(bytes);
+    if (codepage == 0 || !isSupportedCodepage(codepage))
+        return refuse(bad, QStringLiteral("der Text ist kein gültiges UTF-8"));
+    // Bytes the code page leaves undefined come back as control or private-use characters.
+    const QString text = decodeCodepage(bytes, codepage);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c >= 0x80 && c <= 0x9F) || (c >= 0xF780 && c <= 0xF7FF))
+            return refuse(i, QStringLiteral("das Byte 0x%1 steht für kein Zeichen der Codepage %2")
+                                 .arg(u[i], 2, 16, QLatin1Char('0'))
+                                 .arg(codepage));
+    }
+    return text;
+}
 
 std::unique_ptr<QFile> openInputFile(const QString& path, qint64 maxBytes, QString* error) {
     QString dummy;

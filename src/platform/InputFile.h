@@ -25,4 +25,14 @@ std::unique_ptr<QFile> openInputFile(const QString& path, qint64 maxBytes, QStri
 // The same, with the whole file read.
 std::optional<QByteArray> readInputFile(const QString& path, qint64 maxBytes, QString* error);
 
+// The text of a file read whole: UTF-8 (a byte order mark is dropped) or, where
+// it is not UTF-8, the code page the file is declared to be in (0: UTF-8 only).
+// A NUL, or a byte that decodes to no character, is refused with its line and
+// position; nothing is ever replaced by U+FFFD.
+std::optional<QString> decodeInputText(QByteArray bytes, int codepage, const QString& path, QString* error);
+
+// Where bytes are not UTF-8 (overlong forms and surrogates neither): the offset
+// of the first bad byte, or -1.
+qsizetype firstNonUtf8(const unsigned char* s, qsizetype n);
+
 } // namespace hv
