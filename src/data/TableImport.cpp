@@ -160,6 +160,9 @@ bool TableImport::begin(const QStringList& header) {
     } catch (const StoreError& e) {
         m_refusal.fileProblem(e.message());
         return false;
+    } catch (const std::exception& e) {
+        m_refusal.fileProblem(QString::fromUtf8(e.what()));
+        return false;
     }
     return true;
 }

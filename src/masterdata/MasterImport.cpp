@@ -390,8 +390,7 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
         const QVariantList& src = data.rows[i];
         if (allBlank(src))
             continue;
-        const QString where = sourceName.isEmpty() ? QStringLiteral("Zeile %1: ").arg(i + 1)
-                                                   : QStringLiteral("%1, Zeile %2: ").arg(sourceName).arg(i + 1);
+        const QString where = QStringLiteral("Zeile %1: ").arg(i + 1);
         Row r;
         try {
             for (int c = 0; c < map.size() && c < src.size(); ++c)
@@ -443,7 +442,8 @@ ImportReport importMasterTable(TDM& dm, MasterTable table, const TableData& data
         return report;
     }
     if (!report.refused.isEmpty()) {
-        report.error = QStringLiteral("%1 Zeilen wurden abgewiesen; die Tabelle %2 bleibt unverändert.")
+        report.error = QStringLiteral("%1: %2 Zeilen wurden abgewiesen; die Tabelle %3 bleibt unverändert.")
+                           .arg(sourceName)
                            .arg(report.refused.size())
                            .arg(t.sqlName);
         return report;
