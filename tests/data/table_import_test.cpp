@@ -98,8 +98,9 @@ TEST_F(TableImportTest, AReplaceThatTakesMostRowsAwayNeedsAYes) {
         ImportRefusal refusal;
         EXPECT_EQ(import({"PG"}, c.rows, options, &refusal), c.ok) << refusal.text().toStdString();
         EXPECT_EQ(store->count("rabat"), c.rowsAfter);
-        if (!c.answers.isEmpty())
+        if (!c.answers.isEmpty()) {
             EXPECT_TRUE(prompter.questions().value(0).contains(QString::number(10 - c.rows.size()) + " Zeilen gehen"));
+        }
     }
 }
 
