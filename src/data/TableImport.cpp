@@ -206,43 +206,41 @@ void TableImport::refuse(int line, const StoreError& e) {
     m_refusal.rowProblem(m_dataRow, line, field, why);
 }
 
-void TableImport::addText(const QList<QByteArrayView>& values, int line) {
-    if (!m_inserter || !countRow(line, int(values.size())))
-        return;
-    for (qsizetype c = 0; c < values.size(); ++c)
+bool TableImport::checkRow(int line, qsizetype values, const std::function<bool(qsizetype)>& breaksLine,
+                           const std::function<QString(int)>& valueAt) {
+    if (!m_inserter || !countRow(line, int(values)))
+        return false;
+    for (qsizetype c = 0; c < values; ++c)
         // Text fields hold one line; a line break would come back as two rows in every list.
-        if (hasLineBreak(values[c])) {
+        if (breaksLine(c)) {
             m_refusal.rowProblem(m_dataRow, line, m_fields[c],
                                  QStringLiteral("das Feld %1 enthält einen Zeilenumbruch").arg(m_fields[c]));
-            return;
+            return false;
         }
-    if (!m_rules.isEmpty() && !followsRules(line, [&](int c) { return QString::fromUtf8(values[c]); }))
-        return;
+    return m_rules.isEmpty() || followsRules(line, valueAt);
+}
+
+void TableImport::insertRow(int line, const std::function<void()>& insert) {
     try {
-        m_inserter->insertText(values);
+        insert();
         ++m_rows;
     } catch (const StoreError& e) {
         refuse(line, e);
     }
 }
 
+void TableImport::addText(const QList<QByteArrayView>& values, int line) {
+    if (checkRow(
+            line, values.size(), [&](qsizetype c) { return hasLineBreak(values[c]); },
+            [&](int c) { return QString::fromUtf8(values[c]); }))
+        insertRow(line, [&] { m_inserter->insertText(values); });
+}
+
 void TableImport::add(const QVariantList& values, int line) {
-    if (!m_inserter || !countRow(line, int(values.size())))
-        return;
-    for (qsizetype c = 0; c < values.size(); ++c)
-        if (hasLineBreak(values[c])) {
-            m_refusal.rowProblem(m_dataRow, line, m_fields[c],
-                                 QStringLiteral("das Feld %1 enthält einen Zeilenumbruch").arg(m_fields[c]));
-            return;
-        }
-    if (!m_rules.isEmpty() && !followsRules(line, [&](int c) { return values[c].toString(); }))
-        return;
-    try {
-        m_inserter->insert(values);
-        ++m_rows;
-    } catch (const StoreError& e) {
-        refuse(line, e);
-    }
+    if (checkRow(
+            line, values.size(), [&](qsizetype c) { return hasLineBreak(values[c]); },
+            [&](int c) { return values[c].toString(); }))
+        insertRow(line, [&] { m_inserter->insert(values); });
 }
 
 bool TableImport::finish() {

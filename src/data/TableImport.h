@@ -98,6 +98,10 @@ public:
 private:
     bool countRow(int line, int values);
     bool followsRules(int line, const std::function<QString(int)>& valueAt);
+    // Field count, line breaks and the program's rules; the store checks the values as it takes them.
+    bool checkRow(int line, qsizetype values, const std::function<bool(qsizetype)>& breaksLine,
+                  const std::function<QString(int)>& valueAt);
+    void insertRow(int line, const std::function<void()>& insert);
     void refuse(int line, const StoreError& e);
 
     Store& m_store;
