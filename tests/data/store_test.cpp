@@ -200,7 +200,7 @@ TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
         {"open quote", "rabat", "PG,Neve\n7,\"offen\n", "Zeile 2: Anführungszeichen ohne Ende"},
         {"required field empty", "manual", "BSNR,Db\n,2\n", "ein Pflichtfeld ist leer (BSNR)"},
         {"blank key", "rabat", "PG,Rab\n3,5\n ,6\n", "Datenzeile 2 (Zeile 3): ein Pflichtfeld ist leer (PG)"},
-        {"key column missing", "rabat", "Neve,Rab\nx,6\n", "Datenzeile 1 (Zeile 2): ein Pflichtfeld ist leer (PG)"},
+        {"key column missing", "rabat", "Neve,Rab\nx,6\n", "die Kopfzeile nennt das Schlüsselfeld PG nicht"},
         {"second settings row", "tarolo",
          "Grupp5,Grupp1,MRL1,MRL2,MRL3,MRL4,MRL5,Pant,IP\n250,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0\n",
          "Datenzeile 2 (Zeile 3): die Tabelle tarolo hält genau eine Zeile"},
@@ -267,7 +267,7 @@ TEST_F(StoreTest, CsvFileThatIsNotUtf8TextIsRefusedWithItsLine) {
         QByteArray bytes;
         const char* says;
     } cases[] = {
-        {"Latin-2 text", QByteArray("PG,Neve\n1,ok\n2,Gy\xf5r\n"), "Datenzeile 2, Zeile 3: der Text ist kein gültiges UTF-8"},
+        {"Latin-2 text", QByteArray("PG,Neve\n1,ok\n2,Gy\xf5r\n"), "Datenzeile 2, Zeile 3, Spalte 2: der Text ist kein gültiges UTF-8"},
         {"cut sequence", QByteArray("PG,Neve\n1,\xc3\n"), "anderen Codepage"},
         {"NUL in a key", QByteArray("PG,Neve\n1\0002,x\n", 14), "NUL-Zeichen"},
         {"NUL in a quoted field", QByteArray("PG,Neve\n1,x\n2,\"a\0b\"\n", 20), "Datenzeile 2, Zeile 3"},
