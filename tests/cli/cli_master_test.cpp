@@ -1,8 +1,8 @@
 // "master" and the master-data print kinds as a script uses them: edits
 // followed by expansions, copies and renumbering checked row by row, printed
 // lists read back from the PDF.
-#include "support/ExternalTools.h"
 #include "support/CliTool.h"
+#include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -66,8 +66,8 @@ struct CliMaster : ::testing::Test {
                                               "3,70,Ferde,Schräg,Kos,300,1600,300,2400,2\n"));
         ASSERT_NO_FATAL_FAILURE(load("arlista", "BSNR,BEZEICHN,Nemet,PE,PREIS\nLOW,Alsó,Unten,1,1\n"
                                                 "HIGH,Felső,Oben,1,1\nNEW,Új,Neu,1,1\nCORNER,Sarok,Ecke,1,1\n"));
-        ASSERT_NO_FATAL_FAILURE(
-            load("modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\n"));
+        ASSERT_NO_FATAL_FAILURE(load(
+            "modulnev", "Modulkod,Modulnev,ModulnevD\nM1,Hajtás,Antrieb\nM2,Sarokpánt,Eckband\nM9,Másolat,Kopie\n"));
         // Set 101: type 1 in plastic with Hv-Line, which the dialog chooses for plastic.
         ASSERT_NO_FATAL_FAILURE(
             load("garnitura", "Garkod,Modulkod,Meretkod,Darab,Getriebe\n101,M1,2,1,1\n101,M2,0,2,1\n"));
@@ -137,6 +137,10 @@ TEST_F(CliMaster, CopiesAndRenumberingRowByRow) {
     r = cli({"master", "copy-module", "M1", "M1", "--password", "kqv"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("A másolamdó és cél modul megegyezik!"));
+    // A target that is no module name would make rows no list shows.
+    r = cli({"master", "copy-module", "M1", "M7", "--password", "kqv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("\"M7\" ist kein Modulname")) << r.err.toStdString();
 
     r = cli({"master", "renumber", "--start", "10", "--step", "5", "--password", "kqv", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -60,7 +60,13 @@ TEST_F(MasterCopyTest, ModuleCopy) {
          "A cél modul már tartalmaz adatokat!\rMásolás elött kérem törölni!"},
         {"M3", "M8", CopyResult::Copied, 0, ""},
         {"M1", "M3", CopyResult::Copied, 2, ""},
+        {"M1", "M7", CopyResult::TargetNotAModule, 0,
+         "Der Zielcode \"M7\" ist kein Modulname; legen Sie den Modulnamen zuerst an."},
     };
+    Row m8;
+    m8.set("Modulkod", "M8");
+    m8.set("Modulnev", "Neu");
+    store().insert("modulnev", m8);
     for (const Case& c : cases) {
         prompter.clear();
         const CopyOutcome o = copyModule(*dm, c.from, c.to, prompter);
