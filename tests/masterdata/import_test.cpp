@@ -159,6 +159,31 @@ TEST_F(MasterImportTest, CsvSourceAsLoadReadsIt) {
     EXPECT_EQ(dump("modulnev", "\"Modulkod\" = ?", {"M1"}), QStringList{"M1|Hajtómű, új|Getriebe"});
 }
 
+TEST_F(MasterImportTest, AJunkHeadingOrAWholesaleReplaceChangesNothing) {
+    // A CSV names the table's fields as "load" reads them; it is never read by position.
+    const QString junk = data.config().file("junk.csv");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("foo,bar\n1,2\n");
+    f.close();
+    const QStringList before = dump("tipus");
+    ImportReport r = run(MasterTable::Types, junk, ImportMode::Replace);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("unbekanntes Feld \"foo\"")) << r.error.toStdString();
+    EXPECT_EQ(dump("tipus"), before);
+    // One type for four: the prompter is asked how many go; No keeps them.
+    load("tipus", "Sorsz,Tipuskod,Megnevezes,Rudzar\n1,1,A,1\n2,2,B,1\n3,3,C,1\n4,4,D,1\n");
+    load("tipus1", "Sorsz,Tipuskod,Megnevezes,Rudzar\n1,9,Z,1\n");
+    prompter.push(false);
+    r = run(MasterTable::Types, "tipus1", ImportMode::Replace);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(prompter.questions().value(0).contains("3 Zeilen gehen verloren"));
+    EXPECT_EQ(store().count("tipus"), 4);
+    prompter.push(true);
+    EXPECT_TRUE(run(MasterTable::Types, "tipus1", ImportMode::Replace).ok);
+    EXPECT_EQ(store().count("tipus"), 1);
+}
+
 TEST_F(MasterImportTest, UnreadableSourcesChangeNothing) {
     const QString bad = data.config().file("broken.db");
     QFile f(bad);
