@@ -235,7 +235,10 @@ bool DiscountGroups::importDiscounts(const ProgramFolders& folders) {
 
     const QString krabat = resolveWorkbookPath(textFolder, QStringLiteral("krabat"));
     if (krabat.isEmpty()) {
-        m_prompter.message(QStringLiteral("Krabat.xls nem létezik!"), Prompter::Kind::Warning);
+        // A pipe, a device or a folder of that name counts as missing, and the message says where it was looked for.
+        m_prompter.message(QStringLiteral("Krabat.xls nem létezik!\n%1")
+                               .arg(QDir::toNativeSeparators(workbookWritePath(textFolder, QStringLiteral("krabat")))),
+                           Prompter::Kind::Warning);
         return false;
     }
     QString error;

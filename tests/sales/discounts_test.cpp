@@ -145,12 +145,20 @@ TEST_F(DiscountsTest, ImportReplacesAliasesByCodesInTwoPasses) {
 TEST_F(DiscountsTest, ImportWithBadInputChangesNothing) {
     group(10, 5, "AB");
     EXPECT_FALSE(g->importDiscounts(folders()));
-    EXPECT_EQ(prompter.messages(), QStringList{"Krabat.xls nem létezik!"});
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().startsWith("Krabat.xls nem létezik!\n"));
+    EXPECT_TRUE(prompter.messages().first().endsWith("krabat.xlsx")) << prompter.messages().first().toStdString();
     workbook(root("text/krabat.xlsx"), "Munka1", {{"alias", "x", "rab"}, {"AB", "", "sok"}});
     prompter.clear();
     EXPECT_FALSE(g->importDiscounts(folders()));
     EXPECT_EQ(rab(10), 5);
     EXPECT_TRUE(prompter.messages().first().contains("Zeile 2"));
+    // A heading alone would set every group to 0.
+    workbook(root("text/krabat.xlsx"), "Munka1", {{"alias", "x", "rab"}});
+    prompter.clear();
+    EXPECT_FALSE(g->importDiscounts(folders()));
+    EXPECT_EQ(rab(10), 5);
+    EXPECT_TRUE(prompter.messages().first().contains("keine Rabattzeile")) << prompter.messages().first().toStdString();
 }
 
 } // namespace
