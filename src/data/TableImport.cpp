@@ -49,6 +49,12 @@ QString ruleProblem(RowRule::Kind kind, const QString& field, const QString& val
 
 } // namespace
 
+QString clippedReason(const QString& reason) {
+    // A reason quotes the refused value; a hostile file's value may be megabytes long.
+    constexpr qsizetype kLongest = 400;
+    return reason.size() <= kLongest ? reason : reason.left(kLongest) + QStringLiteral("…");
+}
+
 QString ImportRefusal::text() const {
     QStringList lines;
     for (qsizetype i = 0; i < m_problems.size() && i < kShownProblems; ++i) {
@@ -59,7 +65,7 @@ QString ImportRefusal::text() const {
             if (p.line > 0)
                 where += QStringLiteral(" (Zeile %1)").arg(p.line);
         }
-        lines << QStringLiteral("%1: %2").arg(where, p.reason);
+        lines << QStringLiteral("%1: %2").arg(where, clippedReason(p.reason));
     }
     if (m_problems.size() > kShownProblems)
         lines << QStringLiteral("%1: ... und %2 weitere abgewiesene Zeilen")

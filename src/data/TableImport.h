@@ -42,6 +42,9 @@ private:
     QList<ImportProblem> m_problems;
 };
 
+// A reason as the refusal shows it: a value it quotes is cut after a few hundred characters.
+QString clippedReason(const QString& reason);
+
 // What a replace that would leave a table empty, or with fewer than half of
 // the rows it had, does: ask the user (the windows), go on (asked before) or refuse.
 enum class WholesaleChange { Ask, Allow, Refuse };

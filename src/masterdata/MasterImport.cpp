@@ -492,7 +492,7 @@ QString importReportText(const ImportReport& r) {
     if (!r.error.isEmpty())
         out += '\n' + r.error;
     for (qsizetype i = 0; i < r.refused.size() && i < kShownRefused; ++i)
-        out += '\n' + r.refused[i];
+        out += '\n' + clippedReason(r.refused[i]);
     if (r.refused.size() > kShownRefused)
         out += QStringLiteral("\n... und %1 weitere").arg(r.refused.size() - kShownRefused);
     return out;
