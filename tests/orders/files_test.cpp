@@ -96,8 +96,9 @@ TEST_F(FilesTest, TransferErrorsLeaveTheDataAlone) {
         ASSERT_FALSE(prompter.messages().isEmpty());
         EXPECT_EQ(prompter.messages().first(), error);
         // Then which file was wrong, where the folder was there to read.
-        if (QString(c.what) != "missing folder")
+        if (QString(c.what) != "missing folder") {
             EXPECT_TRUE(prompter.messages().last().contains(".csv")) << prompter.messages().last().toStdString();
+        }
         EXPECT_EQ(order(), before);
         EXPECT_EQ(partial(), (Lines{{"A", 1}}));
         store().remove("osszesit", store().findFirst("osszesit", "BSNR", "Z")->rowid);
