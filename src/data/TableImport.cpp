@@ -59,6 +59,11 @@ QString ImportRefusal::text() const {
     QStringList lines;
     for (qsizetype i = 0; i < m_problems.size() && i < kShownProblems; ++i) {
         const ImportProblem& p = m_problems[i];
+        // A reader's own message names the file already.
+        if (p.row == 0 && !m_source.isEmpty() && p.reason.contains(m_source)) {
+            lines << clippedReason(p.reason);
+            continue;
+        }
         QString where = m_source;
         if (p.row > 0) {
             where += QStringLiteral(", Datenzeile %1").arg(p.row);

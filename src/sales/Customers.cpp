@@ -258,14 +258,16 @@ Customers::ImportResult Customers::importFrom(const QString& workbookPath) {
     ImportRefusal refusal(workbookPath);
     QList<std::pair<ImportCode, QVariantList>> rows;
     QSet<QString> seen;
+    QStringList withoutCode;
     for (int i = 0; i < table->rows.size(); ++i) {
         const QVariantList& row = table->rows[i];
         const int line = i + 2; // the heading is the sheet's first row
         if (std::all_of(row.begin(), row.end(), [](const QVariant& v) { return defaultText(v).trimmed().isEmpty(); }))
             continue;
         const auto code = importCode(cell(row, cCode));
-        if (!code) {
-            refusal.rowProblem(i + 1, line, "Vevokod", QStringLiteral("die Kundennummer (vevokod) ist leer"));
+        if (!code) { // rows without a code are skipped, as they always were
+            ++result.skipped;
+            withoutCode << QString::number(line);
             continue;
         }
         if (!invalidField({{QStringLiteral("Vevokod"), code->asHeld}}).isEmpty()) {
@@ -283,7 +285,12 @@ Customers::ImportResult Customers::importFrom(const QString& workbookPath) {
         rows.append({*code, row});
     }
     if (rows.isEmpty() && !refusal.any())
-        refusal.fileProblem(QStringLiteral("das Blatt \"import\" hat keine Datenzeile; es wurde nichts geändert"));
+        refusal.fileProblem(
+            withoutCode.isEmpty()
+                ? QStringLiteral("das Blatt \"import\" hat keine Datenzeile; es wurde nichts geändert")
+                : QStringLiteral("das Blatt \"import\" hat keine Zeile mit einer Kundennummer (Zeile %1 "
+                                 "ohne); es wurde nichts geändert")
+                      .arg(withoutCode.join(QStringLiteral(", "))));
     if (refusal.any()) {
         m_prompter.message(failed + QStringLiteral("\n") + refusal.text(), Prompter::Kind::Error);
         return result;

@@ -70,9 +70,10 @@ public:
     // Reads the sheet "import" and merges its rows into the customer table in
     // one transaction: a row whose code (read as a number) names a customer
     // changes that customer's name, town, postal code and street; any other
-    // row adds a customer. Codes follow the rules of a customer typed in
-    // (digits only); a row without a code, a code twice or a sheet without
-    // rows is refused with its row, and then nothing changes.
+    // row adds a customer; rows without a code are skipped. Codes follow the
+    // rules of a customer typed in (digits only); a code that breaks them, a
+    // code twice or a sheet without a row with a code is refused with its
+    // row, and then nothing changes.
     ImportResult importFrom(const QString& workbookPath);
     ImportResult importFromFolder(const ProgramFolders& folders); // "Import"
 

@@ -168,7 +168,15 @@ TEST_F(ConditionsTest, MissingOrDamagedWorkbooksLeaveTheirPartAtZero) {
         EXPECT_EQ(rab(-1), k.rab1) << k.what;
         EXPECT_EQ(fpreis("A"), k.fixA) << k.what;
         EXPECT_EQ(fpreis("B"), k.fixB) << k.what;
-        EXPECT_EQ(prompter.messages(), k.messages) << k.what;
+        // Each message as the program words it, then (for a refused file) which file and rows.
+        ASSERT_EQ(prompter.messages().size(), k.messages.size()) << k.what;
+        for (int i = 0; i < k.messages.size(); ++i) {
+            const QString shown = prompter.messages()[i];
+            EXPECT_EQ(shown.section('\n', 0, k.messages[i].count('\n')), k.messages[i]) << k.what;
+            if (i == 0) {
+                EXPECT_TRUE(shown.contains(rabatFile("9"))) << k.what << ": " << shown.toStdString();
+            }
+        }
     }
 }
 

@@ -145,6 +145,27 @@ TEST_F(CustomersTest, ImportFailuresChangeNothing) {
                       {{"vevokod", "vevonev"}, {"1", "Más"}, {"2", QString(60, u'x')}});
          },
          "Fehler!! vevo.xls fehlen. "},
+        // Codes as "customer add" takes them, each once; a sheet with no code at all is no import.
+        {"letters in a code",
+         [&] {
+             workbook(root("text/vevo.xlsx"), "import", {{"vevokod", "vevonev"}, {"1", "Más"}, {"A7", "x"}});
+         },
+         "Fehler!! vevo.xls fehlen. \n%1, Datenzeile 2 (Zeile 3): die Kundennummer \"A7\""},
+        {"a code twice",
+         [&] {
+             workbook(root("text/vevo.xlsx"), "import", {{"vevokod", "vevonev"}, {"5", "a"}, {"05", "b"}});
+         },
+         "Fehler!! vevo.xls fehlen. \n%1, Datenzeile 2 (Zeile 3): die Kundennummer 05 steht mehrmals"},
+        {"heading only",
+         [&] {
+             workbook(root("text/vevo.xlsx"), "import", {{"vevokod", "vevonev"}});
+         },
+         "Fehler!! vevo.xls fehlen. \n%1: das Blatt \"import\" hat keine Datenzeile"},
+        {"no row with a code",
+         [&] {
+             workbook(root("text/vevo.xlsx"), "import", {{"vevokod", "vevonev"}, {QVariant(), "Ohne"}});
+         },
+         "Fehler!! vevo.xls fehlen. \n%1: das Blatt \"import\" hat keine Zeile mit einer Kundennummer (Zeile 2"},
     };
     for (const Case& k : cases) {
         QFile::remove(root("text/vevo.xlsx"));
@@ -152,7 +173,9 @@ TEST_F(CustomersTest, ImportFailuresChangeNothing) {
         k.prepare();
         EXPECT_FALSE(c->importFromFolder(folders()).ok) << k.what;
         ASSERT_FALSE(prompter.messages().isEmpty()) << k.what;
-        EXPECT_TRUE(prompter.messages().first().startsWith(QString::fromUtf8(k.message))) << k.what;
+        EXPECT_TRUE(
+            prompter.messages().first().startsWith(QString::fromUtf8(k.message).replace("%1", root("text/vevo.xlsx"))))
+            << k.what << ": " << prompter.messages().first().toStdString();
         EXPECT_EQ(c->nameOf("1"), "Marad") << k.what;
         EXPECT_EQ(store().count("vevo"), 1) << k.what;
     }
