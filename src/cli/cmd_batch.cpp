@@ -72,6 +72,15 @@ int run(Context& ctx, const Args& a) {
         ctx.prompter.message(result.error, Prompter::Kind::Error);
 
     const bool ok = result.error.isEmpty() && result.refused == 0;
+    if (result.refused > 0) {
+        QStringList refusedLines;
+        for (const JobResult& r : result.rows)
+            if (!r.accepted)
+                refusedLines << QString::number(r.line);
+        ctx.prompter.message(
+            QStringLiteral("Fensterliste %1: abgelehnt in Zeile %2").arg(path, refusedLines.join(QStringLiteral(", "))),
+            Prompter::Kind::Warning);
+    }
     if (ctx.json) {
         QJsonArray rows;
         for (const JobResult& r : result.rows)

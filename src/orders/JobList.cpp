@@ -173,6 +173,9 @@ std::optional<JobList> jobListFromTable(const QList<QStringList>& table, const Q
             row.error = bad.join(QStringLiteral("; ")) + u'.';
         list.rows.append(row);
     }
+    // A heading alone is no job list: nothing to check, nothing to take.
+    if (list.rows.isEmpty())
+        return fail(QStringLiteral("Die Fensterliste hat unter der Kopfzeile keine Zeile."));
     return list;
 }
 

@@ -37,8 +37,11 @@ bool CsvReader::readMore() {
         m_pos = 0;
     }
     const qsizetype old = m_buf.size();
-    m_buf.resize(old + kBlock);
-    const qint64 got = m_dev.read(m_buf.data() + old, kBlock);
+    // A record longer than a block is parsed again from its start after each
+    // read: reading as much again as is held keeps a huge record linear.
+    const qsizetype want = qMax(kBlock, old);
+    m_buf.resize(old + want);
+    const qint64 got = m_dev.read(m_buf.data() + old, want);
     m_buf.resize(old + qMax<qint64>(got, 0));
     if (got <= 0)
         m_eof = true;

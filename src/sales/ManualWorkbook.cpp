@@ -128,10 +128,13 @@ std::optional<ManualList::CheckedSheet> ManualList::runCheck(const QString& path
             m_prompter->progressStep(r);
     }
     checked.lastRow = r;
-    try {
-        m_dm.store().emptyTable(QStringLiteral("control"));
-    } catch (const StoreError&) {
-        // the check list is only a working table
+    // The import empties the check list with its own rows, so that a refused import leaves it.
+    if (listUnknown) {
+        try {
+            m_dm.store().emptyTable(QStringLiteral("control"));
+        } catch (const StoreError&) {
+            // the check list is only a working table
+        }
     }
     if (!writer.save(&error)) {
         failFormat(error);
@@ -146,7 +149,12 @@ QString ManualList::existingWorkbook(const QString& path, const QString& missing
     m_errors.clear();
     const QString p = path.isEmpty() ? defaultWorkbook() : path;
     if (p.isEmpty() || !QFileInfo::exists(p)) {
-        m_prompter->message(missingMessage, Prompter::Kind::Warning);
+        // The program's words, then where the workbook was looked for.
+        const QString expected =
+            p.isEmpty() ? workbookWritePath(m_dm.folders().utvonal + QStringLiteral("text"), QStringLiteral("manual"))
+                        : p;
+        m_prompter->message(missingMessage + QStringLiteral("\n") + QDir::toNativeSeparators(expected),
+                            Prompter::Kind::Warning);
         return {};
     }
     return p;
@@ -199,6 +207,7 @@ bool ManualList::importWorkbook(const QString& path) {
                               .arg(QDir::toNativeSeparators(p)));
     try {
         Store::Transaction tx(m_dm.store());
+        m_dm.store().emptyTable(QStringLiteral("control"));
         Store::BulkInserter insert(m_dm.store(), QStringLiteral("manual"),
                                    {QStringLiteral("BSNR"), QStringLiteral("Db")});
         for (const Pending& line : pending)

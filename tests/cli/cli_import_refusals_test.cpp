@@ -7,8 +7,8 @@
 #include "platform/spreadsheet/ZipWriter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -31,6 +31,10 @@ struct Importer {
     bool headingOnlyRefused = true;
     QString beyond = QStringLiteral("99999999999");
 };
+
+void PrintTo(const Importer& i, std::ostream* os) {
+    *os << i.name;
+}
 
 const QString kPassword = QStringLiteral("kqv");
 
@@ -102,7 +106,7 @@ std::vector<Importer> importers() {
         {"price_list_stage",
          Format::Xlsx,
          "in/liste.xlsx",
-         {"price-list", "stage", "%F"},
+         {"price-list", "stage", "%F", "--password", kPassword},
          "arlista",
          {"BSNR", "BSNR2", "ARTIKEL", "BEZEICHN", "Nemet", "Szerb", "PE", "Kpe", "PREIS", "Epreis", "Kpreis", "Grupp"},
          {"2100001", "", "GAM", "Getriebe", "Getriebe", "Mehanizam", "1", "1", "6.7", "6.7", "0.18", "4"},
@@ -117,7 +121,7 @@ std::vector<Importer> importers() {
          {"alias", "Neve", "Rab"},
          {"AKT", "Aktion", "5"},
          2,
-         0,
+         -1, // the list ends at the first row without an alias
          true,
          true,
          QStringLiteral("150")},
@@ -247,9 +251,8 @@ std::vector<Case> cases() {
          }},
         {"duplicate key", true,
          [](I imp, P path) {
-             // The stock list and the discount workbook have no key that must be unique.
-             const std::string name = imp.name;
-             return imp.keyColumn >= 0 && name != "discount_import" && name != "stock_load" &&
+             // The stock list has no key that must be unique.
+             return imp.keyColumn >= 0 && std::string(imp.name) != "stock_load" &&
                     writeRows(imp, path, {imp.heading, imp.good, imp.good});
          }},
         {"NUL bytes", false,
@@ -260,8 +263,7 @@ std::vector<Case> cases() {
          }},
         {"invalid UTF-8", false,
          [](I imp, P path) {
-             return imp.format == Format::Csv &&
-                    writeBytes(path, csvOf({imp.heading}) + csvOf({imp.good}).replace("e", "\xf5"));
+             return imp.format == Format::Csv && writeBytes(path, csvOf({imp.heading}) + "\xf5" + csvOf({imp.good}));
          }},
         {"FIFO", false, [](I, P path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
         {"link to a device", false, [](I, P path) { return QFile::link("/dev/zero", path); }},
@@ -321,8 +323,8 @@ TEST_P(CliImportRefusals, BadFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(r.code, 1) << said.toStdString();
         EXPECT_TRUE(said.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive)) << said.toStdString();
         if (c.rowAtFault)
-            EXPECT_TRUE(said.contains(QStringLiteral("Zeile 2")) || said.contains(QStringLiteral("Zeile 3")))
-                << said.toStdString();
+            // The data row (from 1) or the line of the file (the heading is line 1).
+            EXPECT_TRUE(said.contains(QRegularExpression("Zeile [123]\\b"))) << said.toStdString();
         EXPECT_EQ(dump(), before);
         QFile::remove(path);
         QDir(path).removeRecursively();

@@ -113,7 +113,10 @@ for r in range(2, 6):
 TEST_F(ManualTest, MissingOrDamagedWorkbook) {
     EXPECT_FALSE(list->check());
     EXPECT_FALSE(list->importWorkbook());
-    EXPECT_EQ(prompter.messages(), (QStringList{"Manual.xls nem létezk", "Manuals.xls nem létezk"}));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("Manual.xls nem létezk\n"));
+    EXPECT_TRUE(prompter.messages()[1].startsWith("Manuals.xls nem létezk\n"));
+    EXPECT_TRUE(prompter.messages()[1].endsWith("manual.xlsx")) << prompter.messages()[1].toStdString();
 
     QFile f(QDir(textDir).filePath("manual.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
