@@ -1,8 +1,8 @@
 // Customers, discount groups, customer conditions and stored orders through
 // viradadoz-cli: the tool's view of mirror groups, halves to even, workbook
 // names, carton-number fixed prices and reopening after a price list change.
-#include "support/ExternalTools.h"
 #include "support/CliTool.h"
+#include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -127,8 +127,10 @@ TEST_F(CliCustomers, FixedPricesReachArticlesByCartonNumber) {
     EXPECT_EQ(fpreis.value("ART00002"), 1.25);
     EXPECT_EQ(fpreis.value("SHORT1"), 0);
     const QJsonArray messages = r["messages"].toArray();
-    EXPECT_EQ(messages.first().toString(),
-              "Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n123 Próba Ablak Kft.");
+    // The program's words, then which workbook is missing.
+    EXPECT_TRUE(messages.first().toString().startsWith(
+        "Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n123 Próba Ablak Kft.\n"));
+    EXPECT_TRUE(messages.first().toString().contains("123.xlsx fehlt")) << messages.first().toString().toStdString();
     EXPECT_EQ(messages.last().toString(), "Konditionnen sind fertig!");
 }
 

@@ -112,7 +112,9 @@ std::vector<Importer> importers() {
          {"2100001", "", "GAM", "Getriebe", "Getriebe", "Mehanizam", "1", "1", "6.7", "6.7", "0.18", "4"},
          8,
          0,
-         true},
+         true,
+         true,
+         {}}, // a price has no upper limit
         {"discount_import",
          Format::Xlsx,
          "root/text/krabat.xlsx",
@@ -224,7 +226,8 @@ std::vector<Case> cases() {
          [](I imp, P path) { return imp.headingOnlyRefused && writeRows(imp, path, {imp.heading}); }},
         {"wrong sheet", false,
          [](I imp, P path) {
-             return imp.format == Format::Xlsx && !imp.sheet.isEmpty() &&
+             // A price list without a sheet "arlista" is read from its first sheet.
+             return imp.format == Format::Xlsx && !imp.sheet.isEmpty() && std::string(imp.name) != "price_list_stage" &&
                     writeWorkbook(path, QStringLiteral("Falsch"), {imp.heading, imp.good});
          }},
         {"unknown heading", false,
@@ -238,7 +241,7 @@ std::vector<Case> cases() {
          }},
         {"number beyond the field", true,
          [](I imp, P path) {
-             return imp.keyColumn != imp.numberColumn &&
+             return imp.keyColumn != imp.numberColumn && !imp.beyond.isEmpty() &&
                     writeRows(imp, path, {imp.heading, with(imp.good, imp.numberColumn, imp.beyond)});
          }},
         {"negative", true,

@@ -208,6 +208,10 @@ std::optional<Workbook> readWorkbook(const QString& path, QString* error) {
         problem.set(ReadProblem::Kind::Missing);
         return fail();
     }
+    if (fi.isDir()) {
+        problem.set(ReadProblem::Kind::NotWorkbook);
+        return fail();
+    }
     QString why;
     const std::unique_ptr<QFile> file = openInputFile(path, readLimits::maxFileSize, &why);
     if (!file) {
