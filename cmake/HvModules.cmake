@@ -23,7 +23,7 @@ endfunction()
 
 # Tests of one area: every tests/<area>/*.cpp goes into one gtest binary.
 function(hv_test_area area)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.h)
   if(NOT srcs)
     return()
@@ -32,6 +32,13 @@ function(hv_test_area area)
   target_link_libraries(test_${area} PRIVATE ${ARG_DEPS} hv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${area} PRIVATE HV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
                              HV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # SERVER: the tests also run on the throwaway database server the test run starts.
+  if(ARG_SERVER)
+    target_compile_definitions(test_${area} PRIVATE HV_TEST_PG_DEFAULT="${HV_TEST_PG_URI}")
+    gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED pgserver)
+  else()
+    gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()

@@ -41,6 +41,10 @@ std::optional<QString> readStdinLine() {
 
 } // namespace
 
+std::optional<QString> askHidden(const QString& prompt) {
+    return readHidden((prompt + ' ').toLocal8Bit().constData());
+}
+
 bool checkPassword(Context& ctx, const Args& args, StoredPassword::Kind kind) {
     std::optional<QString> entered;
     if (args.has("password-stdin") && args.has("password")) {

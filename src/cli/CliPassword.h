@@ -12,4 +12,7 @@ namespace hv::cli {
 // refusal ("Kennwort fehler!" / "A jelszó hibás") and returns false when wrong.
 bool checkPassword(Context& ctx, const Args& args, StoredPassword::Kind kind);
 
+// Reads a line on the terminal without echo; nothing when there is no terminal.
+std::optional<QString> askHidden(const QString& prompt);
+
 } // namespace hv::cli

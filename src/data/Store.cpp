@@ -1,5 +1,7 @@
 #include "data/Store.h"
 
+#include "data/ServerConnection.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ QString quoteIdent(const QString& name) {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
-static const char* kRefTag = "HV9734";
+static const char* kRefTag = kReferenceTag;
 
 const TableDef& Store::table(const QString& name) {
     const TableDef* t = findTable(name);
@@ -46,21 +48,6 @@ static QString sqlLiteral(const QVariant& v, FieldType t) {
     return v.toString();
 }
 
-// Deletions that the data files refuse while detail rows still point at the row.
-struct RefLink {
-    const char* master;
-    const char* masterField;
-    const char* detail;
-    const char* detailField;
-};
-static const RefLink kRefLinks[] = {
-    {"szinnev", "Szinkod", "modul", "Szinkod"},    {"nyitasirany", "Nyitaskod", "modul", "Nyitaskod"},
-    {"modulnev", "Modulkod", "modul", "Modulkod"}, {"modulnev", "Modulkod", "garnitura", "Modulkod"},
-    {"arlista", "BSNR", "modul", "BSNR"},          {"arlista", "BSNR", "modul", "TSBSNR"},
-    {"arlista", "BSNR", "profil", "Bsnr"},         {"arlista", "BSNR", "converter", "REHAU"},
-    {"arlista", "BSNR", "converter", "ACTUAL"},
-};
-
 static QStringList createStatements() {
     QStringList out;
     for (const TableDef& t : tableCatalog()) {
@@ -85,7 +72,7 @@ static QStringList createStatements() {
                             fs.join(", "));
         }
     }
-    for (const RefLink& l : kRefLinks) {
+    for (const ReferenceLink& l : referenceLinks()) {
         const QString name = QStringLiteral("ref_%1_%2_%3").arg(l.master, l.detail, l.detailField);
         const QString cond = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = OLD.%3)")
                                  .arg(quoteIdent(l.detail), quoteIdent(l.detailField), quoteIdent(l.masterField));
@@ -537,7 +524,7 @@ static void bindValue(SQLite::Statement& st, int index, const QVariant& v, Field
     }
 }
 
-static void bindAny(sqlite3_stmt* st, int index, const QVariant& v) {
+void bindAnyValue(sqlite3_stmt* st, int index, const QVariant& v) {
     int rc;
     if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(st, index);
@@ -590,21 +577,23 @@ void rethrowAsStoreError(const std::exception& e, const QString& table) {
     const int colon = what.lastIndexOf(':');
     if (code == RequiredMissing && colon > 0)
         field = what.mid(colon + 1).trimmed().section('.', -1);
-    QString message = what;
-    if (code == DetailRowsExist) {
-        const QString detail = what.section(QLatin1String(kRefTag), 1).trimmed();
+    if (code == OtherError)
+        throw StoreError(code, engineMessage(e), table, field);
+    throw constraintError(code, table, field, what.section(QLatin1String(kRefTag), 1).trimmed());
+}
+
+StoreError constraintError(int code, const QString& table, const QString& field, const QString& detail) {
+    QString message;
+    if (code == DetailRowsExist)
         message = QStringLiteral("Der Satz der Tabelle %1 wird noch in der Tabelle %2 verwendet und kann nicht "
                                  "gelöscht oder umbenannt werden.\nLöschen oder ändern Sie zuerst die Zeilen "
                                  "dort, die auf ihn verweisen.")
                       .arg(table, detail.isEmpty() ? QStringLiteral("?") : detail);
-    } else if (code == RequiredMissing) {
+    else if (code == RequiredMissing)
         message = QStringLiteral("Das Feld %1.%2 muss ausgefüllt werden.").arg(table, field);
-    } else if (code == KeyViolation) {
+    else
         message = QStringLiteral("Ein Satz mit diesem Schlüssel steht schon in der Tabelle %1.").arg(table);
-    } else if (code == OtherError) {
-        message = engineMessage(e);
-    }
-    throw StoreError(code, message, table, field);
+    return StoreError(code, message, table, field);
 }
 
 // A key field is required, always: SQLite's unique indexes would take any
@@ -635,6 +624,8 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
         order << quoteIdent(o);
     order << "rowid";
     sql += " ORDER BY " + order.join(',');
+    if (m_server)
+        return serverSelect(t, sql, binds);
     QList<Row> out;
     try {
         sqlite3_stmt* q = const_cast<Store*>(this)->preparedRaw(sql);
@@ -644,7 +635,7 @@ QList<Row> Store::select(const TableDef& t, const QString& where, const QVariant
             sqlite3_clear_bindings(s);
         });
         for (int i = 0; i < binds.size(); ++i)
-            bindAny(q, i + 1, binds[i]);
+            bindAnyValue(q, i + 1, binds[i]);
         const std::shared_ptr<const RowLayout> layout = layoutOf(t);
         const int n = int(t.fields.size());
         while (stepRow(q)) {
@@ -685,6 +676,8 @@ std::optional<Row> Store::byRowid(const QString& tableName, qint64 rowid) const 
 
 int Store::count(const QString& tableName) const {
     const TableDef& t = table(tableName);
+    if (m_server)
+        return serverCount(t);
     try {
         return m_db->execAndGet(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(t.sqlName)).toStdString())
             .getInt();
@@ -725,6 +718,8 @@ qint64 Store::insert(const QString& tableName, Row row) {
     const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(t.sqlName))
                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(quoteIdent(t.sqlName), cols.join(','), marks.join(','));
+    if (m_server)
+        return serverWrite(t, sql + QStringLiteral(" RETURNING rowid"), fs, vals, std::nullopt);
     try {
         SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
@@ -755,6 +750,10 @@ void Store::update(const QString& tableName, const Row& row) {
     if (sets.isEmpty())
         return;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(t.sqlName), sets.join(','));
+    if (m_server) {
+        serverWrite(t, sql, fs, vals, row.rowid);
+        return;
+    }
     try {
         SQLite::Statement& st = prepared(sql);
         for (int i = 0; i < vals.size(); ++i)
@@ -769,6 +768,10 @@ void Store::update(const QString& tableName, const Row& row) {
 
 void Store::remove(const QString& tableName, qint64 rowid) {
     const TableDef& t = table(tableName);
+    if (m_server) {
+        serverWrite(t, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(t.sqlName)), {}, {}, rowid);
+        return;
+    }
     try {
         SQLite::Statement& st = prepared(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(t.sqlName)));
         st.bind(1, static_cast<int64_t>(rowid));
@@ -781,6 +784,10 @@ void Store::remove(const QString& tableName, qint64 rowid) {
 
 void Store::emptyTable(const QString& tableName) {
     const TableDef& t = table(tableName);
+    if (m_server) {
+        serverWrite(t, QStringLiteral("DELETE FROM %1").arg(quoteIdent(t.sqlName)), {}, {}, std::nullopt);
+        return;
+    }
     try {
         m_db->exec(QStringLiteral("DELETE FROM %1").arg(quoteIdent(t.sqlName)).toStdString());
         touch(t.sqlName);
@@ -792,6 +799,8 @@ void Store::emptyTable(const QString& tableName) {
 // ---- bulk inserts --------------------------------------------------------------
 
 Store::CacheSize::CacheSize(Store& s, long long kib) : m_s(s) {
+    if (s.onServer())
+        return; // the server keeps its own cache
     try {
         const long long previous = s.db().execAndGet("PRAGMA cache_size").getInt64();
         s.db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kib).toStdString());
@@ -830,6 +839,12 @@ Store::BulkInserter::BulkInserter(Store& s, const QString& tableName, const QStr
     const std::string sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(quoteIdent(m_table->sqlName), cols.join(','), marks.join(','))
                                 .toStdString();
+    m_texts.resize(size_t(m_fields.size()));
+    s.touch(m_table->sqlName);
+    if (s.onServer()) {
+        m_serverSql = ServerConnection::numberedPlaceholders(QString::fromStdString(sql) + " RETURNING rowid");
+        return;
+    }
     sqlite3* db = s.m_db->getHandle();
     const int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_st, nullptr);
     if (rc != SQLITE_OK)
@@ -859,12 +874,18 @@ void Store::BulkInserter::bindText(int i, const char* data, qsizetype size) {
     checkBind(m_st, sqlite3_bind_text(m_st, i + 1, data, int(size), SQLITE_STATIC));
 }
 
-void Store::BulkInserter::bindNormalised(int i, QVariant v) {
+QVariant Store::BulkInserter::filled(int i, QVariant v) const {
     const FieldDef& f = *m_fields[i];
     if (v.isNull() && f.defaultValue.isValid() && (!m_keepBlanks || f.required))
         v = f.defaultValue;
     if (v.isNull() && m_key[i])
         throwBlankKey(*m_table, f.name);
+    return v;
+}
+
+void Store::BulkInserter::bindNormalised(int i, QVariant v) {
+    const FieldDef& f = *m_fields[i];
+    v = filled(i, std::move(v));
     // As bindValue() binds them.
     if (v.isNull()) {
         checkBind(m_st, sqlite3_bind_null(m_st, i + 1));
@@ -914,6 +935,12 @@ qint64 Store::BulkInserter::step() {
 qint64 Store::BulkInserter::insert(const QVariantList& values) {
     try {
         begin();
+        if (m_s.onServer()) {
+            QVariantList normalised;
+            for (int i = 0; i < m_fields.size(); ++i)
+                normalised << normalise(*m_table, *m_fields[i], i < values.size() ? values[i] : QVariant());
+            return serverInsert(normalised);
+        }
         for (int i = 0; i < m_fields.size(); ++i)
             bindNormalised(i, normalise(*m_table, *m_fields[i], i < values.size() ? values[i] : QVariant()));
         return step();
@@ -973,6 +1000,8 @@ qsizetype utf16Length(QByteArrayView b, bool* ascii) {
 // from the bytes; everything else, and every value the field refuses, takes
 // the general path, which gives the same value or the same error.
 qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
+    if (m_s.onServer())
+        return insert(QVariantList(m_fields.size()), values);
     try {
         begin();
         for (int i = 0; i < m_fields.size(); ++i)
@@ -986,6 +1015,15 @@ qint64 Store::BulkInserter::insertText(const QList<QByteArrayView>& values) {
 qint64 Store::BulkInserter::insert(const QVariantList& values, const QList<QByteArrayView>& texts) {
     try {
         begin();
+        if (m_s.onServer()) {
+            QVariantList normalised;
+            for (int i = 0; i < m_fields.size(); ++i)
+                normalised << normalise(*m_table, *m_fields[i],
+                                        i < texts.size() && !texts[i].isNull()
+                                            ? QVariant(QString::fromUtf8(texts[i]))
+                                            : (i < values.size() ? values[i] : QVariant()));
+            return serverInsert(normalised);
+        }
         for (int i = 0; i < m_fields.size(); ++i) {
             if (i < texts.size() && !texts[i].isNull())
                 bindTextValue(i, texts[i]);
@@ -1061,7 +1099,9 @@ void Store::BulkInserter::bindTextValue(int i, QByteArrayView b) {
 Store::Transaction::Transaction(Store& s) : m_s(s) {
     // Nested transactions join the outer one: the whole operation commits or rolls back together.
     m_outer = s.m_txDepth == 0;
-    if (m_outer)
+    if (m_outer && s.m_server)
+        s.m_server->exec(QStringLiteral("BEGIN"));
+    else if (m_outer)
         s.m_db->exec("BEGIN IMMEDIATE");
     ++s.m_txDepth;
 }
@@ -1070,7 +1110,10 @@ Store::Transaction::~Transaction() {
     --m_s.m_txDepth;
     if (!m_done && m_outer) {
         try {
-            m_s.m_db->exec("ROLLBACK");
+            if (m_s.m_server)
+                m_s.m_server->exec(QStringLiteral("ROLLBACK"));
+            else
+                m_s.m_db->exec("ROLLBACK");
         } catch (...) {
         }
         // Cached rows may reflect rolled-back writes.
@@ -1081,7 +1124,9 @@ Store::Transaction::~Transaction() {
 }
 
 void Store::Transaction::commit() {
-    if (m_outer)
+    if (m_outer && m_s.m_server)
+        m_s.m_server->exec(QStringLiteral("COMMIT"));
+    else if (m_outer)
         m_s.m_db->exec("COMMIT");
     m_done = true;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -24,17 +25,20 @@ class Statement;
 
 namespace hv {
 
+class ServerConnection;
+class ServerResult;
+
 // Statements of the engine's own, for lists read column by column.
 using EngineStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // The engine's integrity error codes; constraint failures of the store come
 // back as these so the data module's handlers can react as they always did.
 enum StoreErrorCode {
-    KeyViolation = 9729,     // a row with this key exists
-    RequiredMissing = 9732,  // a required field is empty
-    DetailRowsExist = 9734,  // the row is referenced by another table
-    ValueTooLarge = 9730,    // above the field's maximum
-    TextTooLong = 9731,      // longer than the field
+    KeyViolation = 9729,    // a row with this key exists
+    RequiredMissing = 9732, // a required field is empty
+    DetailRowsExist = 9734, // the row is referenced by another table
+    ValueTooLarge = 9730,   // above the field's maximum
+    TextTooLong = 9731,     // longer than the field
     OtherError = 1,
 };
 
@@ -103,8 +107,7 @@ struct Row {
     bool isEmpty() const { return m_values.isEmpty() && m_extra.isEmpty(); }
 
     // Every field set, with its value: the layout's fields first.
-    template <typename F>
-    void forEach(F&& f) const {
+    template <typename F> void forEach(F&& f) const {
         if (m_layout)
             for (qsizetype i = 0; i < m_values.size(); ++i)
                 f(m_layout->names()[i], m_values[i]);
@@ -128,8 +131,8 @@ private:
     }
 
     std::shared_ptr<const RowLayout> m_layout;
-    QVariantList m_values;  // one per layout name
-    QVariantHash m_extra;   // fields set outside the layout
+    QVariantList m_values; // one per layout name
+    QVariantHash m_extra;  // fields set outside the layout
 };
 
 } // namespace hv
@@ -139,8 +142,10 @@ Q_DECLARE_TYPEINFO(hv::Row, Q_RELOCATABLE_TYPE);
 
 namespace hv {
 
-// The SQLite data set "<data folder>/tables.sqlite": one table per table of the
-// catalogue. Every multi-row change runs inside a Transaction.
+// The data set: one table per table of the catalogue, on one of two engines:
+// embedded SQLite ("<data folder>/tables.sqlite") or a PostgreSQL server. The
+// engine's own SQL differs only in here. Every multi-row change runs inside a
+// Transaction.
 class Store {
 public:
     static constexpr int SchemaVersion = 1;
@@ -151,10 +156,26 @@ public:
     static std::unique_ptr<Store> open(const QString& dataFolder);
     // The same, creating the store when the folder has none yet: new data sets only.
     static std::unique_ptr<Store> create(const QString& dataFolder);
+    using PasswordAsk = std::function<std::optional<QString>(const QString& prompt)>;
+    // The data set on a PostgreSQL server (libpq address). Throws StoreError with a
+    // clear message on a wrong address, refused password, missing database, a
+    // database without a data set or of a newer schema.
+    static std::unique_ptr<Store> openServer(const QString& uri, const PasswordAsk& askPassword = {});
+    // An empty database for a new data set; one that holds any table is refused and
+    // left as it is. The tables come with createTables(), in the caller's transaction.
+    static std::unique_ptr<Store> openEmptyServer(const QString& uri, const PasswordAsk& askPassword = {});
+    void createTables();
+    // A new, empty data set in an empty database of the server.
+    static std::unique_ptr<Store> createServer(const QString& uri, const PasswordAsk& askPassword = {});
     ~Store();
 
-    SQLite::Database& db() { return *m_db; }
+    // The embedded engine's connection, for the fast paths written for it; on a
+    // server data set it throws StoreError saying the operation is not available there.
+    SQLite::Database& db();
+    // The file of the data set, or the server address as it may be shown.
     QString path() const { return m_path; }
+    bool onServer() const { return m_server != nullptr; }
+    ServerConnection& server() { return *m_server; }
 
     // Rows of a table in its natural order (or the given fields), optionally
     // restricted by a parameterised condition written by the program itself.
@@ -165,6 +186,37 @@ public:
     std::optional<Row> findFirst(const QString& table, const QString& field, const QVariant& value) const;
     std::optional<Row> byRowid(const QString& table, qint64 rowid) const;
     int count(const QString& table) const;
+
+    // Rows of SQL of our own (`?` marks the values), read column by column on
+    // either engine. Statements differ between the engines only where noted.
+    class Query {
+    public:
+        Query(Store& s, const QString& sql, const QVariantList& binds = {});
+        ~Query();
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+        // Moves to the next row; false when there is none. Throws StoreError.
+        bool next();
+        bool isNull(int column) const;
+        qint64 int64(int column) const;
+        double real(int column) const;
+        QString text(int column) const;
+        // As select() reads a field of the type; NULL stays null.
+        QVariant value(int column, FieldType t) const;
+
+    private:
+        Store& m_s;
+        QString m_sql;
+        sqlite3_stmt* m_st = nullptr;
+        std::unique_ptr<ServerResult> m_result;
+        EngineStatement m_own{nullptr, nullptr}; // when the shared statement is in use
+        int m_row = -1;
+    };
+    // Runs SQL of our own that changes rows; the number of rows it changed.
+    // Constraint failures throw StoreError with the engine codes.
+    qint64 execute(const QString& sql, const QVariantList& binds = {}, const QString& table = {});
+    // True when the table has a unique index on this one column.
+    bool uniqueColumn(const QString& table, const QString& column);
 
     // Writes check text sizes, maxima and upper-case masks first; constraint
     // failures throw StoreError with the engine codes above.
@@ -211,6 +263,9 @@ public:
 
     private:
         void begin();
+        // The value a blank takes (the field's default), refusing a blank key.
+        QVariant filled(int i, QVariant v) const;
+        qint64 serverInsert(const QVariantList& normalised);
         void bindNormalised(int i, QVariant v);
         void bindText(int i, const char* data, qsizetype size);
         void bindTextValue(int i, QByteArrayView b);
@@ -219,11 +274,12 @@ public:
         Store& m_s;
         const TableDef* m_table;
         QList<const FieldDef*> m_fields;
-        QList<bool> m_key; // per field: part of the table's key
-        QString m_missingKey; // a key field the rows do not bring
+        QList<bool> m_key;            // per field: part of the table's key
+        QString m_missingKey;         // a key field the rows do not bring
         sqlite3_stmt* m_st = nullptr; // its own statement: values are bound without copies
         bool m_keepBlanks = false;
         std::vector<std::string> m_texts; // per field: bytes bound until the step
+        QByteArray m_serverSql;
     };
 
     // The connection's page cache holds `kib` KiB while this lives; the
@@ -266,7 +322,16 @@ private:
     // whole lists column by column without a wrapper object per value.
     sqlite3_stmt* preparedRaw(const QString& sql);
 
+    // Server parts of the operations above.
+    QList<Row> serverSelect(const TableDef& t, const QString& sql, const QVariantList& binds) const;
+    qint64 serverWrite(const TableDef& t, const QString& sql, const QList<const FieldDef*>& fields,
+                       const QVariantList& values, const std::optional<qint64>& rowid);
+    // Runs a write on the server; inside a transaction a refused one leaves the rest usable.
+    ServerResult serverGuarded(const QString& table, const std::function<ServerResult()>& write);
+    int serverCount(const TableDef& t) const;
+
     std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<ServerConnection> m_server;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     std::unordered_map<std::string, EngineStatement> m_rawStatements;
     QString m_path;
@@ -278,9 +343,16 @@ private:
 
 // Runs SQL of our own and maps constraint failures to StoreError.
 [[noreturn]] void rethrowAsStoreError(const std::exception& e, const QString& table);
+// The error of a constraint failure (KeyViolation, RequiredMissing, DetailRowsExist), worded alike
+// on every engine; `detail` names the referencing table of DetailRowsExist.
+StoreError constraintError(int code, const QString& table, const QString& field, const QString& detail = {});
+// Marks the engines' own reference check failures (raised by the schema's triggers).
+inline constexpr const char* kReferenceTag = "HV9734";
 
 QString quoteIdent(const QString& name);
 
+// Binds a value by its own type (NULL, number or text).
+void bindAnyValue(sqlite3_stmt* st, int index, const QVariant& v);
 // A value read from a result column as `Store::select` reads a field of the type.
 QVariant storedValue(sqlite3_stmt* q, int column, FieldType t);
 

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 #include <QDir>
 
 namespace hv {
 
+// The alias's SERVER= puts the tables on a database server; the password, when
+// neither ~/.pgpass nor PGPASSWORD has it, is asked for and kept nowhere.
+static std::unique_ptr<Store> openStore(const ProgramFolders& folders, Prompter& prompter) {
+    if (folders.server.isEmpty())
+        return Store::open(folders.dataFolder());
+    return Store::openServer(folders.server, [&](const QString& prompt) { return prompter.askPassword(prompt); });
+}
+
 TDM::TDM(const ProgramFolders& folders, Prompter& prompter)
-    : m_folders(folders), m_prompter(&prompter), m_store(Store::open(folders.dataFolder())) {}
+    : m_folders(folders), m_prompter(&prompter), m_store(openStore(folders, prompter)) {}
 
 TDM::~TDM() = default;
 
@@ -91,10 +97,10 @@ const Article* TDM::article(const QString& bsnr) {
         std::optional<Article> a;
         if (row) {
             const Row& v = *row;
-            a = Article{v.value("BSNR").toString(),   v.value("ARTIKEL").toString(),   v.value("BEZEICHN").toString(),
-                        v.value("Nemet").toString(),  v.value("Szerb").toString(),     v.value("BSNR2").toString(),
-                        optInt(v.value("PE")),        optInt(v.value("Kpe")),          optInt(v.value("Grupp")),
-                        optDouble(v.value("PREIS")),  optDouble(v.value("Epreis")),    optDouble(v.value("Fpreis")),
+            a = Article{v.value("BSNR").toString(),  v.value("ARTIKEL").toString(), v.value("BEZEICHN").toString(),
+                        v.value("Nemet").toString(), v.value("Szerb").toString(),   v.value("BSNR2").toString(),
+                        optInt(v.value("PE")),       optInt(v.value("Kpe")),        optInt(v.value("Grupp")),
+                        optDouble(v.value("PREIS")), optDouble(v.value("Epreis")),  optDouble(v.value("Fpreis")),
                         optDouble(v.value("Kpreis"))};
         }
         m_articles.push_back(std::move(a));
@@ -174,32 +180,7 @@ void TDM::preloadLookups(const QString& dataset) {
     }
 }
 
-// A key with a unique index in the data set's own database finds at most one
-// row: such a lookup can be a plain join. Asked of the database itself, so a
-// data set made without the index keeps the first-row reading.
-static bool uniqueInDatabase(SQLite::Database& db, const QString& table, const QString& column) {
-    try {
-        SQLite::Statement list(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(table)).toStdString());
-        while (list.executeStep()) {
-            if (list.getColumn(2).getInt() != 1 || list.getColumn(4).getInt() != 0)
-                continue; // not unique, or partial
-            SQLite::Statement info(db, QStringLiteral("PRAGMA index_info(%1)")
-                                           .arg(quoteIdent(QString::fromUtf8(list.getColumn(1).getText())))
-                                           .toStdString());
-            int columns = 0;
-            bool matches = false;
-            while (info.executeStep()) {
-                ++columns;
-                matches = QString::fromUtf8(info.getColumn(2).getText()).compare(column, Qt::CaseInsensitive) == 0;
-            }
-            if (columns == 1 && matches)
-                return true;
-        }
-    } catch (const std::exception&) {
-    }
-    return false;
-}
-
+// A key with a unique index finds at most one row: such a lookup can be a plain join.
 // Both sides of a join compare without conversion: the same storage class.
 static bool sameAffinity(const FieldDef* a, const FieldDef* b) {
     auto cls = [](FieldType t) {
@@ -227,8 +208,7 @@ bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& fro
     if (joins && sameAffinity(st->field(key), tt->field(targetKey))) {
         auto unique = joins->unique.find(tt->sqlName + '.' + targetKey);
         if (unique == joins->unique.end())
-            unique = joins->unique.insert(tt->sqlName + '.' + targetKey,
-                                          uniqueInDatabase(m_store->db(), tt->sqlName, targetKey));
+            unique = joins->unique.insert(tt->sqlName + '.' + targetKey, m_store->uniqueColumn(tt->sqlName, targetKey));
         if (*unique) {
             const QString path = QStringLiteral("%1.%2>%3.%4").arg(from, key, tt->sqlName, targetKey);
             alias = joins->aliases.value(path);
@@ -265,9 +245,9 @@ bool TDM::lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& fro
     for (const QString& o : tt->orderBy)
         order << alias + '.' + quoteIdent(o);
     order << alias + QStringLiteral(".rowid");
-    expr = QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %3.%4 = %5.%6 ORDER BY %7 LIMIT 1)")
-               .arg(inner, quoteIdent(tt->sqlName), alias, quoteIdent(targetKey), from, quoteIdent(key),
-                    order.join(','));
+    expr =
+        QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %3.%4 = %5.%6 ORDER BY %7 LIMIT 1)")
+            .arg(inner, quoteIdent(tt->sqlName), alias, quoteIdent(targetKey), from, quoteIdent(key), order.join(','));
     return true;
 }
 
@@ -301,15 +281,12 @@ std::optional<TDM::LookupColumns> TDM::lookupColumns(const DatasetDef& ds, const
     try {
         QStringList exprs{QStringLiteral("l.rowid")};
         exprs += sel->columns;
-        const EngineStatement owner = prepareEngineStatement(
-            m_store->db().getHandle(), QStringLiteral("SELECT %1 FROM %2 l %3")
-                                           .arg(exprs.join(','), quoteIdent(ds.tableDef()->sqlName), sel->joins)
-                                           .toUtf8());
-        sqlite3_stmt* q = owner.get();
-        while (stepRow(q)) {
-            out.rowOf.insert(sqlite3_column_int64(q, 0), int(out.rowOf.size()));
+        Store::Query q(*m_store, QStringLiteral("SELECT %1 FROM %2 l %3")
+                                     .arg(exprs.join(','), quoteIdent(ds.tableDef()->sqlName), sel->joins));
+        while (q.next()) {
+            out.rowOf.insert(q.int64(0), int(out.rowOf.size()));
             for (int i = 0; i < out.width; ++i)
-                out.values.append(storedValue(q, i + 1, sel->types[i]->type));
+                out.values.append(q.value(i + 1, sel->types[i]->type));
         }
     } catch (const std::exception& e) {
         m_prompter->message(QString::fromUtf8(e.what()), Prompter::Kind::Error);
@@ -326,8 +303,7 @@ QString TDM::resultFieldFor(const LookupDef& l) const {
     return l.languageFields.value(m_language == 0 ? 0 : m_language == 1 ? 1 : 2);
 }
 
-QVariant TDM::lookupIn(const DatasetDef* target, CacheEntry& cache, const QVariant& key,
-                       const QString& resultField) {
+QVariant TDM::lookupIn(const DatasetDef* target, CacheEntry& cache, const QVariant& key, const QString& resultField) {
     if (key.isNull() || !target)
         return {};
     const std::optional<Row>& row = cachedRow(cache, key);
@@ -423,26 +399,38 @@ QVariant TDM::linePrice(const DatasetDef& ds, const Row& row, int price) {
     const bool stock = ds.name == QLatin1String("Tblkeszlet");
     bool same = m_lastPrice.valid && m_lastPrice.bsnr == bsnr && m_lastPrice.n == n && m_lastPrice.stock == stock;
     if (same && m_lastPrice.writes != m_store->writes()) {
-        const quint64 gens[3] = {m_store->generation(QStringLiteral("arlista")), m_store->generation(QStringLiteral("rabat")),
+        const quint64 gens[3] = {m_store->generation(QStringLiteral("arlista")),
+                                 m_store->generation(QStringLiteral("rabat")),
                                  m_store->generation(QStringLiteral("tarolo"))};
         same = std::equal(gens, gens + 3, m_lastPrice.gens);
         m_lastPrice.writes = m_store->writes();
     }
     if (!same) {
-        m_lastPrice = {true,  bsnr, n, stock, {m_store->generation(QStringLiteral("arlista")), m_store->generation(QStringLiteral("rabat")),
-                                                m_store->generation(QStringLiteral("tarolo"))},
-                       m_store->writes(), priceOf(bsnr, n, stock)};
+        m_lastPrice = {true,
+                       bsnr,
+                       n,
+                       stock,
+                       {m_store->generation(QStringLiteral("arlista")), m_store->generation(QStringLiteral("rabat")),
+                        m_store->generation(QStringLiteral("tarolo"))},
+                       m_store->writes(),
+                       priceOf(bsnr, n, stock)};
     }
     const auto& p = m_lastPrice.price;
     if (!p)
         return {};
     switch (price) {
-    case 0: return p->ar;
-    case 1: return p->ar2;
-    case 2: return p->ear;
-    case 3: return p->ear2;
-    case 4: return p->gew ? QVariant(*p->gew) : QVariant();
-    default: return {};
+    case 0:
+        return p->ar;
+    case 1:
+        return p->ar2;
+    case 2:
+        return p->ear;
+    case 3:
+        return p->ear2;
+    case 4:
+        return p->gew ? QVariant(*p->gew) : QVariant();
+    default:
+        return {};
     }
 }
 
@@ -450,15 +438,18 @@ QVariant TDM::value(const DatasetDef& ds, const Row& row, const QString& field) 
     FieldRef scratch;
     const FieldRef& r = fieldRef(ds, field, scratch);
     switch (r.kind) {
-    case FieldRef::Kind::Stored: return row.value(r.name);
+    case FieldRef::Kind::Stored:
+        return row.value(r.name);
     case FieldRef::Kind::Lookup:
         return r.cache ? lookupIn(r.target, *r.cache, row.value(r.name), resultFieldFor(*r.lookup)) : QVariant();
     case FieldRef::Kind::ArticlePrice: {
         const auto v = TblarlistaCalcFields(optDouble(row.value("PREIS")), priceSettings());
         return v ? QVariant(*v) : QVariant();
     }
-    case FieldRef::Kind::LinePrice: return linePrice(ds, row, r.price);
-    case FieldRef::Kind::None: break;
+    case FieldRef::Kind::LinePrice:
+        return linePrice(ds, row, r.price);
+    case FieldRef::Kind::None:
+        break;
     }
     return {};
 }
@@ -600,8 +591,8 @@ bool TDM::deleteRow(const QString& dataset, qint64 rowid) {
     const DatasetDef* ds = findDataset(dataset);
     if (!ds)
         throw StoreError(OtherError, QStringLiteral("Unbekannter Datensatz: %1").arg(dataset));
-    if (isOneOf(ds->name, {"Tblmodul", "Tblarlista", "Tblgarnitur", "Tbltarol", "Tblmodulnev", "Tblmodulkarb",
-                           "Tblvevo"}) &&
+    if (isOneOf(ds->name,
+                {"Tblmodul", "Tblarlista", "Tblgarnitur", "Tbltarol", "Tblmodulnev", "Tblmodulkarb", "Tblvevo"}) &&
         !TblmodulBeforeDelete(ds->name))
         return false;
     try {

@@ -131,7 +131,7 @@ private:
     struct LookupJoins {
         QHash<QString, QString> aliases; // "from.key>table.targetKey" -> join alias
         QStringList clauses;
-        QHash<QString, bool> unique;     // "table.column" -> has a unique index
+        QHash<QString, bool> unique; // "table.column" -> has a unique index
     };
     bool lookupSql(const DatasetDef& ds, const LookupDef& l, const QString& from, int depth, QString& expr,
                    const FieldDef*& result, LookupJoins* joins) const;
@@ -139,7 +139,7 @@ private:
     struct FieldRef {
         enum class Kind { None, Stored, Lookup, ArticlePrice, LinePrice };
         Kind kind = Kind::None;
-        QString name;                     // Stored: declared name; Lookup: the row's key field
+        QString name; // Stored: declared name; Lookup: the row's key field
         const LookupDef* lookup = nullptr;
         const DatasetDef* target = nullptr; // Lookup: the dataset it reads
         CacheEntry* cache = nullptr;        // Lookup: rows of the target by its key
@@ -164,7 +164,7 @@ private:
         QString bsnr;
         double n = 0;
         bool stock = false;
-        quint64 gens[3] = {}; // arlista, rabat, tarolo
+        quint64 gens[3] = {};   // arlista, rabat, tarolo
         quint64 writes = ~0ull; // the store's write count when the generations were compared
         std::optional<LinePrice> price;
     } m_lastPrice;

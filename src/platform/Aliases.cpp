@@ -57,6 +57,36 @@ bool Aliases::setPath(const QString& alias, const QString& path) {
     return s.status() == QSettings::NoError;
 }
 
+QString Aliases::server(const QString& alias) {
+    if (!QFileInfo::exists(filePath()))
+        return {};
+    QSettings s(filePath(), QSettings::IniFormat);
+    const QString g = findGroup(s, alias);
+    if (g.isEmpty())
+        return {};
+    s.beginGroup(g);
+    for (const QString& key : s.childKeys())
+        if (key.compare("SERVER", Qt::CaseInsensitive) == 0)
+            return s.value(key).toString().trimmed();
+    return {};
+}
+
+bool Aliases::setServer(const QString& alias, const QString& uri) {
+    QSettings s(filePath(), QSettings::IniFormat);
+    QString g = findGroup(s, alias);
+    if (g.isEmpty())
+        g = alias;
+    s.beginGroup(g);
+    for (const QString& key : s.childKeys())
+        if (key.compare("SERVER", Qt::CaseInsensitive) == 0)
+            s.remove(key);
+    if (!uri.isEmpty())
+        s.setValue("SERVER", uri);
+    s.endGroup();
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 QStringList Aliases::names() {
     QSettings s(filePath(), QSettings::IniFormat);
     return s.childGroups();
@@ -81,6 +111,7 @@ std::optional<ProgramFolders> deriveProgramFolders(QString* error) {
     f.utvonal = line.mid(5, line.size() - 5 - 6);
     const auto data = Aliases::parameters("data");
     f.WorkSubfolder = data ? data->first().right(6) : f.DataSubfolder;
+    f.server = Aliases::server("diploma");
     return f;
 }
 

@@ -17,6 +17,11 @@ public:
     static std::optional<QStringList> parameters(const QString& alias);
     static std::optional<QString> path(const QString& alias);
     static bool setPath(const QString& alias, const QString& path);
+    // The SERVER= line: a libpq address (postgresql://...) whose database holds the
+    // tables instead of the data folder. Empty when the alias has none.
+    static QString server(const QString& alias);
+    // Writes SERVER=, or removes it for an empty address.
+    static bool setServer(const QString& alias, const QString& uri);
     static QStringList names();
 };
 
@@ -24,9 +29,10 @@ public:
 // the program root is the "diploma" path line without "PATH=" and without its
 // last six characters; the data subfolder is those six characters.
 struct ProgramFolders {
-    QString utvonal;        // program root, ends with a separator
-    QString DataSubfolder;  // six characters, e.g. "adatok"
-    QString WorkSubfolder;  // last six characters of the "data" alias path
+    QString utvonal;       // program root, ends with a separator
+    QString DataSubfolder; // six characters, e.g. "adatok"
+    QString WorkSubfolder; // last six characters of the "data" alias path
+    QString server;        // SERVER= of "diploma": the tables live on that database server
 
     QString dataFolder() const { return utvonal + DataSubfolder; }
     QString workFolder() const { return utvonal + WorkSubfolder; }

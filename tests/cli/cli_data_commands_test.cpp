@@ -2,6 +2,7 @@
 // texts on stdout and stderr, and what the data set holds afterwards.
 #include "support/CliTool.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,10 @@ namespace {
 
 using hvtest::CliRun;
 
-struct CliData : ::testing::Test {
+// Every case on both engines: the server data set is the same one moved there with `migrate --use`.
+struct CliData : ::testing::TestWithParam<hvtest::Engine> {
     hvtest::TempConfig config;
+    std::optional<hvtest::TempServerDatabase> server;
 
     static QString tool() { return hvtest::cliTool(); }
     CliRun cli(const QStringList& args) { return hvtest::runCli(config.path(), args); }
@@ -46,12 +49,16 @@ struct CliData : ::testing::Test {
                                   "A1,Zár,Schloss,1,1,100,90,0,0.5,1\n")
                       .code,
                   0);
+        if (GetParam() == hvtest::Engine::Server) {
+            const CliRun moved = cli({"migrate", "--to", server.emplace().uri(), "--use"});
+            ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+        }
     }
 };
 
 } // namespace
 
-TEST_F(CliData, SurchargeHasNoLimitButDiscountsStopAtHundred) {
+TEST_P(CliData, SurchargeHasNoLimitButDiscountsStopAtHundred) {
     const CliRun surcharge = cli({"settings", "set", "tarolo.Grupp5", "250"});
     EXPECT_EQ(surcharge.code, 0) << surcharge.err.toStdString();
     EXPECT_EQ(surcharge.out.trimmed(), "250");
@@ -66,7 +73,7 @@ TEST_F(CliData, SurchargeHasNoLimitButDiscountsStopAtHundred) {
     EXPECT_TRUE(missing.err.contains("Der Wert penz ist nicht gesetzt.")) << missing.err.toStdString();
 }
 
-TEST_F(CliData, ABadFileNamesItsRowAndChangesNothing) {
+TEST_P(CliData, ABadFileNamesItsRowAndChangesNothing) {
     const CliRun bad = load("rabat", "\xEF\xBB\xBFPG,Neve,Rab,alias\n2,\"Quinta,\nneu\",10,QNT\n", true);
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.contains("Datenzeile 1 (Zeile 2): das Feld Neve enthält einen Zeilenumbruch"))
@@ -82,7 +89,7 @@ TEST_F(CliData, ABadFileNamesItsRowAndChangesNothing) {
     EXPECT_EQ(rows("rabat"), 2);
 }
 
-TEST_F(CliData, DumpShowsPricesAndLeavesAFailingLineAlone) {
+TEST_P(CliData, DumpShowsPricesAndLeavesAFailingLineAlone) {
     ASSERT_EQ(load("osszesit", "BSNR,Darab\nA1,2\nNOPE,3\n").code, 0);
     const CliRun dump = cli({"dump", "osszesit"});
     ASSERT_EQ(dump.code, 0);
@@ -100,7 +107,7 @@ TEST_F(CliData, DumpShowsPricesAndLeavesAFailingLineAlone) {
     EXPECT_EQ(rows("osszesit"), 2);
 }
 
-TEST_F(CliData, DumpFollowsTheDescriptionLanguage) {
+TEST_P(CliData, DumpFollowsTheDescriptionLanguage) {
     ASSERT_EQ(load("keszlet", "Bsnr,Darab\nA1,4\n").code, 0);
     struct Case {
         const char* nyelv;
@@ -114,7 +121,7 @@ TEST_F(CliData, DumpFollowsTheDescriptionLanguage) {
     }
 }
 
-TEST_F(CliData, InitNeverOverwritesADataSetAndDefaultsToTheUserDataFolder) {
+TEST_P(CliData, InitNeverOverwritesADataSetAndDefaultsToTheUserDataFolder) {
     const CliRun again = cli({"init", config.file("root")});
     EXPECT_EQ(again.code, 1);
     EXPECT_TRUE(again.err.contains("tables.sqlite")) << again.err.toStdString();
@@ -130,3 +137,6 @@ TEST_F(CliData, InitNeverOverwritesADataSetAndDefaultsToTheUserDataFolder) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(config.file("xdg/viradadoz/dovudivov/adatok/tables.sqlite")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliData, ::testing::Values(hvtest::Engine::Embedded, hvtest::Engine::Server),
+                         hvtest::engineName);

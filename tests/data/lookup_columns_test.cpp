@@ -2,6 +2,7 @@
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,14 +11,19 @@ using namespace hv;
 
 // Reading every lookup of a table in one statement must give, row by row and
 // in every description language, what the data module gives for one row:
-// same values, same types, blanks where the key finds nothing.
-TEST(LookupColumns, MatchTheRowByRowValuesOnTheDemoData) {
+// same values, same types, blanks where the key finds nothing. On both engines.
+struct LookupColumns : ::testing::TestWithParam<hvtest::Engine> {};
+
+TEST_P(LookupColumns, MatchTheRowByRowValuesOnTheDemoData) {
     hvtest::TempConfig cfg;
     QTemporaryDir root;
     qputenv("VIRADADOZ_DEMO", HV_DEMO_DIR);
     ASSERT_TRUE(createProgramRoot(root.path(), true).ok);
-    const auto folders = deriveProgramFolders();
+    auto folders = deriveProgramFolders();
     ASSERT_TRUE(folders);
+    std::optional<hvtest::TempServerDatabase> server;
+    if (GetParam() == hvtest::Engine::Server)
+        hvtest::moveToTestServer(*folders, server.emplace());
     ScriptedPrompter p;
     TDM dm(*folders, p);
     // Edge rows: an article the catalogue lacks, and an article whose group has no discount row.
@@ -65,3 +71,6 @@ TEST(LookupColumns, MatchTheRowByRowValuesOnTheDemoData) {
     EXPECT_GT(compared, 0);
     EXPECT_TRUE(p.messages().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, LookupColumns, ::testing::Values(hvtest::Engine::Embedded, hvtest::Engine::Server),
+                         hvtest::engineName);

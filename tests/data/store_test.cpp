@@ -1,5 +1,7 @@
+#include "data/ServerConnection.h"
 #include "data/Store.h"
 #include "data/TableIO.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +13,31 @@ using namespace hv;
 
 namespace {
 
-struct StoreTest : ::testing::Test {
+int errorCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const StoreError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+using hvtest::Engine;
+
+// Every case runs on both engines: the same rows, values and error codes.
+struct StoreTest : ::testing::TestWithParam<Engine> {
     QTemporaryDir dir;
-    std::unique_ptr<Store> store = Store::create(dir.path());
+    std::optional<hvtest::TempServerDatabase> server;
+    std::unique_ptr<Store> store;
+
+    void SetUp() override {
+        if (GetParam() == Engine::Server) {
+            server.emplace();
+            store = Store::createServer(server->uri());
+        } else {
+            store = Store::create(dir.path());
+        }
+    }
 
     Row article(const char* bsnr) {
         Row r;
@@ -21,24 +45,25 @@ struct StoreTest : ::testing::Test {
         r.set("PE", 1);
         return r;
     }
-    int errorCode(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const StoreError& e) {
-            return e.code();
-        }
-        return 0;
-    }
 };
 
 } // namespace
 
-TEST_F(StoreTest, EveryCatalogueTableExistsWithItsFieldsInOrder) {
+TEST_P(StoreTest, EveryCatalogueTableExistsWithItsFieldsInOrder) {
     for (const TableDef& t : tableCatalog()) {
-        SQLite::Statement st(store->db(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.sqlName).toStdString());
         QStringList cols;
-        while (st.executeStep())
-            cols << QString::fromUtf8(st.getColumn(1).getText());
+        if (store->onServer()) {
+            const ServerResult r = store->server().exec(
+                "SELECT column_name FROM information_schema.columns WHERE table_name = ? AND column_name <> 'rowid' "
+                "ORDER BY ordinal_position",
+                {t.sqlName});
+            for (int i = 0; i < r.rows(); ++i)
+                cols << r.text(i, 0);
+        } else {
+            SQLite::Statement st(store->db(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.sqlName).toStdString());
+            while (st.executeStep())
+                cols << QString::fromUtf8(st.getColumn(1).getText());
+        }
         QStringList expected;
         for (const FieldDef& f : t.fields)
             expected << f.name;
@@ -103,13 +128,15 @@ TEST(Schema, FieldsKeepTheirTypesSizesDefaultsAndLimits) {
         const char* table;
         QStringList fields;
     } orders[] = {
-        {"arlista", {"BSNR", "ARTIKEL", "BEZEICHN", "PE", "PREIS", "BSNR2", "Nemet", "Kpreis", "Kpe", "Szerb", "Grupp",
-                     "ROMAN", "Epreis", "Fpreis"}},
-        {"tarolo", {"Kod",    "Nev",   "Vezkod", "Meret",  "Modulkod", "Szinkod", "Nyitaskod", "ORV",  "QNT",  "LM",
-                    "Nyelv",  "KR",    "Konv",   "Grupp1", "Grupp2",   "Grupp3",  "Grupp4",    "Profil", "Arfolyam",
-                    "Vevo",   "HS",    "Grupp5", "MRL1",   "MRL3",     "MRL4",    "MRL2",      "MRL5", "Pant", "IP"}},
-        {"vevo", {"Vevokod", "Vevonev", "Isz", "Varos", "Utca", "Tel", "Fax", "ORV", "QUINTA", "LM", "PSK", "HS",
-                  "Kilincs", "MRL1", "MRL2", "MRL3", "MRL4", "Ruvo", "MRL5", "Pant", "IP"}},
+        {"arlista",
+         {"BSNR", "ARTIKEL", "BEZEICHN", "PE", "PREIS", "BSNR2", "Nemet", "Kpreis", "Kpe", "Szerb", "Grupp", "ROMAN",
+          "Epreis", "Fpreis"}},
+        {"tarolo",
+         {"Kod",   "Nev",    "Vezkod", "Meret",  "Modulkod", "Szinkod", "Nyitaskod", "ORV",    "QNT",      "LM",
+          "Nyelv", "KR",     "Konv",   "Grupp1", "Grupp2",   "Grupp3",  "Grupp4",    "Profil", "Arfolyam", "Vevo",
+          "HS",    "Grupp5", "MRL1",   "MRL3",   "MRL4",     "MRL2",    "MRL5",      "Pant",   "IP"}},
+        {"vevo", {"Vevokod", "Vevonev", "Isz",  "Varos", "Utca", "Tel",  "Fax",  "ORV",  "QUINTA", "LM", "PSK",
+                  "HS",      "Kilincs", "MRL1", "MRL2",  "MRL3", "MRL4", "Ruvo", "MRL5", "Pant",   "IP"}},
     };
     for (const Order& o : orders) {
         QStringList names;
@@ -122,7 +149,7 @@ TEST(Schema, FieldsKeepTheirTypesSizesDefaultsAndLimits) {
     EXPECT_TRUE(findTable("import")->indexes.first().caseInsensitive);
 }
 
-TEST_F(StoreTest, ConstraintFailuresComeBackAsEngineCodes) {
+TEST_P(StoreTest, ConstraintFailuresComeBackAsEngineCodes) {
     store->insert("arlista", article("A1"));
     EXPECT_EQ(errorCode([&] { store->insert("arlista", article("a1")); }), KeyViolation); // upper-cased: same key
     Row manual;
@@ -144,16 +171,21 @@ TEST_F(StoreTest, ConstraintFailuresComeBackAsEngineCodes) {
     EXPECT_EQ(errorCode([&] { store->remove("arlista", arl->rowid); }), DetailRowsExist);
 }
 
-TEST_F(StoreTest, ValuesAreCheckedAgainstTheirFields) {
+TEST(StoreValues, AreCheckedAgainstTheirFields) {
     const TableDef& t = *findTable("tarolo");
     struct Case {
         const char* field;
         QVariant value;
         int code; // 0: accepted
     } cases[] = {
-        {"Grupp1", 100.0, 0},  {"Grupp1", 100.01, ValueTooLarge}, {"Grupp5", 250.0, 0}, // surcharge has no limit
-        {"MRL3", 101.0, ValueTooLarge}, {"Nev", "1234567", 0},    {"Nev", "12345678", TextTooLong},
-        {"Kod", "12x", OtherError},     {"Arfolyam", "abc", OtherError},
+        {"Grupp1", 100.0, 0},
+        {"Grupp1", 100.01, ValueTooLarge},
+        {"Grupp5", 250.0, 0}, // surcharge has no limit
+        {"MRL3", 101.0, ValueTooLarge},
+        {"Nev", "1234567", 0},
+        {"Nev", "12345678", TextTooLong},
+        {"Kod", "12x", OtherError},
+        {"Arfolyam", "abc", OtherError},
     };
     for (const Case& c : cases) {
         const int code = errorCode([&] { Store::normalise(t, *t.field(c.field), c.value); });
@@ -164,7 +196,7 @@ TEST_F(StoreTest, ValuesAreCheckedAgainstTheirFields) {
     EXPECT_TRUE(Store::normalise(r, *r.field("BSNR"), "   ").isNull());
 }
 
-TEST_F(StoreTest, FailedTransactionLeavesNothingBehind) {
+TEST_P(StoreTest, FailedTransactionLeavesNothingBehind) {
     try {
         Store::Transaction tx(*store);
         store->insert("arlista", article("B1"));
@@ -175,7 +207,7 @@ TEST_F(StoreTest, FailedTransactionLeavesNothingBehind) {
     EXPECT_EQ(store->count("arlista"), 0);
 }
 
-TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
+TEST_P(StoreTest, CsvLoadIsAllOrNothing) {
     ASSERT_TRUE(loadCsvText(*store, "rabat", "PG,Neve,Rab,alias\n1,Orvanta,10,ORV\n", false).ok);
     // Every bad file names the data row, the line it starts on and the reason; nothing changes.
     struct Case {
@@ -228,7 +260,8 @@ TEST_F(StoreTest, CsvLoadIsAllOrNothing) {
     EXPECT_TRUE(none.error.contains("genau eine Zeile")) << none.error.toStdString();
     EXPECT_EQ(store->count("tarolo"), 1);
     const LoadResult kept = loadCsvText(*store, "rabat", "PG,Rab\n1,5\n", true);
-    EXPECT_TRUE(kept.error.contains("Datenzeile 1 (Zeile 2): der Schlüssel ist schon vorhanden")) << kept.error.toStdString();
+    EXPECT_TRUE(kept.error.contains("Datenzeile 1 (Zeile 2): der Schlüssel ist schon vorhanden"))
+        << kept.error.toStdString();
     EXPECT_DOUBLE_EQ(store->select("rabat").first().value("Rab").toDouble(), 10);
 }
 
@@ -254,20 +287,21 @@ TEST(StoreOpen, NewerOrDamagedStoreGivesAClearMessage) {
     EXPECT_THROW(Store::open(dir2.filePath("missing")), StoreError);
 }
 
-TEST_F(StoreTest, ARefusedInsertDoesNotSpoilTheNextOne) {
+TEST_P(StoreTest, ARefusedInsertDoesNotSpoilTheNextOne) {
     store->insert("arlista", article("C1"));
     EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C1")); }), KeyViolation);
     EXPECT_EQ(errorCode([&] { store->insert("arlista", article("C2")); }), 0);
     EXPECT_EQ(store->count("arlista"), 2);
 }
 
-TEST_F(StoreTest, CsvFileThatIsNotUtf8TextIsRefusedWithItsLine) {
+TEST_P(StoreTest, CsvFileThatIsNotUtf8TextIsRefusedWithItsLine) {
     struct Case {
         const char* what;
         QByteArray bytes;
         const char* says;
     } cases[] = {
-        {"Latin-2 text", QByteArray("PG,Neve\n1,ok\n2,Gy\xf5r\n"), "Datenzeile 2, Zeile 3, Spalte 2: der Text ist kein gültiges UTF-8"},
+        {"Latin-2 text", QByteArray("PG,Neve\n1,ok\n2,Gy\xf5r\n"),
+         "Datenzeile 2, Zeile 3, Spalte 2: der Text ist kein gültiges UTF-8"},
         {"cut sequence", QByteArray("PG,Neve\n1,\xc3\n"), "anderen Codepage"},
         {"NUL in a key", QByteArray("PG,Neve\n1\0002,x\n", 14), "NUL-Zeichen"},
         {"NUL in a quoted field", QByteArray("PG,Neve\n1,x\n2,\"a\0b\"\n", 20), "Datenzeile 2, Zeile 3"},
@@ -287,7 +321,7 @@ TEST_F(StoreTest, CsvFileThatIsNotUtf8TextIsRefusedWithItsLine) {
     }
 }
 
-TEST_F(StoreTest, KeyFieldsAreRequiredOnEveryWrite) {
+TEST_P(StoreTest, KeyFieldsAreRequiredOnEveryWrite) {
     Row blank;
     blank.set("BEZEICHN", "ohne Nummer");
     EXPECT_EQ(errorCode([&] { store->insert("arlista", blank); }), RequiredMissing);
@@ -301,3 +335,5 @@ TEST_F(StoreTest, KeyFieldsAreRequiredOnEveryWrite) {
     EXPECT_EQ(store->count("arlista"), 1);
     EXPECT_EQ(store->byRowid("arlista", id)->value("BSNR").toString(), QString("K1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::Embedded, Engine::Server), hvtest::engineName);

@@ -2,6 +2,7 @@
 #include "data/TDM.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,20 @@ using namespace hv;
 namespace {
 
 // A data module over a fresh program root: settings row with surcharge 10,
-// extra discount 5 and rate 260; discount groups 1 (20 %) and 2 (0 %).
-struct TdmTest : ::testing::Test {
+// extra discount 5 and rate 260; discount groups 1 (20 %) and 2 (0 %). On both engines.
+struct TdmTest : ::testing::TestWithParam<hvtest::Engine> {
     hvtest::TempConfig config;
+    std::optional<hvtest::TempServerDatabase> server;
     ScriptedPrompter prompter;
     std::unique_ptr<TDM> dm;
 
     void SetUp() override {
         const InitResult r = createProgramRoot(config.file("root"), false);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        const auto folders = deriveProgramFolders();
+        auto folders = deriveProgramFolders();
         ASSERT_TRUE(folders);
+        if (GetParam() == hvtest::Engine::Server)
+            hvtest::moveToTestServer(*folders, server.emplace());
         dm = std::make_unique<TDM>(*folders, prompter);
         Row t;
         for (const char* f : {"MRL1", "MRL2", "MRL3", "MRL4", "MRL5", "Pant", "IP"})
@@ -68,7 +72,7 @@ struct TdmTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(TdmTest, OrderLinesArePricedFromTheirCatalogueRows) {
+TEST_P(TdmTest, OrderLinesArePricedFromTheirCatalogueRows) {
     article("P1", 1, 1, 100, 90, 0, 0.5, 1);     // list price, group discount
     article("P2", 1, 2, 100, 90, 0, 0.5, 1);     // carton unit above the pack: alternative price
     article("P3", 2, 2, 100, 90, 12.5, 0.25, 1); // fixed price: no group discount
@@ -103,7 +107,7 @@ TEST_F(TdmTest, OrderLinesArePricedFromTheirCatalogueRows) {
     EXPECT_NEAR(dm->priceOf("P1", 2, false)->ar, 2 * 100 * 0.95 * 0.8, 1e-9);
 }
 
-TEST_F(TdmTest, FailingLineIsReportedOnceAndDeleted) {
+TEST_P(TdmTest, FailingLineIsReportedOnceAndDeleted) {
     const Row r = line("reszosszesit", "NOPE", 3);
     EXPECT_FALSE(dm->calcLine("Tblreszossz", r));
     EXPECT_EQ(prompter.messages(),
@@ -124,7 +128,7 @@ TEST_F(TdmTest, FailingLineIsReportedOnceAndDeleted) {
     EXPECT_EQ(store().count("osszesit"), 0);
 }
 
-TEST_F(TdmTest, EveryBlankCatalogueValueFailsTheLineButTheStockIsSilent) {
+TEST_P(TdmTest, EveryBlankCatalogueValueFailsTheLineButTheStockIsSilent) {
     struct Case {
         const char* blank;
         bool stockPriced;
@@ -148,7 +152,7 @@ TEST_F(TdmTest, EveryBlankCatalogueValueFailsTheLineButTheStockIsSilent) {
     EXPECT_EQ(store().count("keszlet"), 5); // stock lines are never deleted
 }
 
-TEST_F(TdmTest, PostErrorsAreTranslated) {
+TEST_P(TdmTest, PostErrorsAreTranslated) {
     article("A1", 1, 1, 1, 1, 0, 1, 1);
     Row dup;
     dup.set("BSNR", "a1");
@@ -166,7 +170,7 @@ TEST_F(TdmTest, PostErrorsAreTranslated) {
     EXPECT_EQ(store().count("manual"), 0);
 }
 
-TEST_F(TdmTest, ReferencedRowsCannotBeDeleted) {
+TEST_P(TdmTest, ReferencedRowsCannotBeDeleted) {
     Row colour;
     colour.set("Szinkod", 2);
     colour.set("Szinnev", "Braun");
@@ -182,7 +186,7 @@ TEST_F(TdmTest, ReferencedRowsCannotBeDeleted) {
     EXPECT_EQ(store().count("szinnev"), 1);
 }
 
-TEST_F(TdmTest, DeletionAsksFirstAndSetsTheDeletionFlag) {
+TEST_P(TdmTest, DeletionAsksFirstAndSetsTheDeletionFlag) {
     Row c;
     c.set("Vevokod", "100");
     const qint64 id = store().insert("vevo", c);
@@ -198,7 +202,7 @@ TEST_F(TdmTest, DeletionAsksFirstAndSetsTheDeletionFlag) {
     EXPECT_EQ(prompter.questions(), (QStringList{"Möchten Sie es löschen?", "Möchten Sie es löschen?"}));
 }
 
-TEST_F(TdmTest, ManualListTakesOnlyCatalogueArticles) {
+TEST_P(TdmTest, ManualListTakesOnlyCatalogueArticles) {
     article("K1", 1, 1, 1, 1, 0, 1, 1);
     Row bad;
     bad.set("BSNR", "X9");
@@ -213,7 +217,7 @@ TEST_F(TdmTest, ManualListTakesOnlyCatalogueArticles) {
     EXPECT_EQ(rows[0].value("Db"), 1);
 }
 
-TEST_F(TdmTest, ProfileTablesStayInStep) {
+TEST_P(TdmTest, ProfileTablesStayInStep) {
     QList<int> profiles;
     for (const char* n : {"Veka", "KBE"}) {
         Row p;
@@ -255,7 +259,7 @@ TEST_F(TdmTest, ProfileTablesStayInStep) {
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-TEST_F(TdmTest, AMissingSettingsRowIsCreatedOnTheFirstChange) {
+TEST_P(TdmTest, AMissingSettingsRowIsCreatedOnTheFirstChange) {
     store().emptyTable("tarolo");
     ASSERT_TRUE(dm->postTarolo({{"Grupp5", 250.0}}));
     const auto rows = store().select("tarolo");
@@ -269,7 +273,7 @@ TEST_F(TdmTest, AMissingSettingsRowIsCreatedOnTheFirstChange) {
     EXPECT_DOUBLE_EQ(dm->tarolo().value("Grupp1").toDouble(), 0);
 }
 
-TEST_F(TdmTest, LookupsReadAheadForAListStayCurrent) {
+TEST_P(TdmTest, LookupsReadAheadForAListStayCurrent) {
     article("P1", 1, 1, 10, 9, 0, 0.5, 1);
     article("P2", 1, 1, 20, 18, 0, 0.5, 2);
     Row l1 = line("osszesit", "P1", 2), l2 = line("osszesit", "P2", 3);
@@ -299,3 +303,6 @@ TEST_F(TdmTest, LookupsReadAheadForAListStayCurrent) {
     for (const Case& c : cases)
         EXPECT_EQ(dm->value(ds, *c.row, c.field), c.after) << c.field;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TdmTest, ::testing::Values(hvtest::Engine::Embedded, hvtest::Engine::Server),
+                         hvtest::engineName);

@@ -10,6 +10,7 @@
 #include "support/GuiApplication.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,4 +134,50 @@ TEST(DatapickWindow, OkSwitchesStartsAndKeepsTheNote) {
     TForm1 again;
     EXPECT_EQ(again.note()->toPlainText(), "note before Adat30");
     EXPECT_EQ(again.choice()->currentText(), "Adat30");
+}
+
+// A server address is tried before the alias takes it: a refused one changes nothing.
+TEST(DatapickWindow, AServerAddressIsCheckedBeforeItIsUsed) {
+    hvtest::ensureGuiApplication();
+    hvtest::TempConfig config;
+    ASSERT_TRUE(createProgramRoot(config.file("root"), false).ok);
+    hvtest::TempServerDatabase empty, holding;
+    {
+        SilentPrompter quiet;
+        moveToServer(*Store::open(config.file("root/adatok")), holding.uri(), quiet);
+    }
+    struct Case {
+        const char* what;
+        QString address;
+        const char* warning; // empty: taken
+    } cases[] = {
+        {"no server there", "postgresql://hvtest@/x?host=/nonexistent", "nicht erreichbar"},
+        {"password in the address", "postgresql://hvtest:geheim@/x?host=/tmp", "Passwort"},
+        {"database without a data set", empty.uri(), "keinen Datenbestand"},
+        {"a server data set", holding.uri(), ""},
+        {"back to the data folder", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = Aliases::server("diploma");
+        TForm1 w;
+        int started = 0;
+        QStringList warnings;
+        w.startMainProgram = [&] { return ++started, true; };
+        w.warn = [&](const QString& t) { warnings << t; };
+        w.askPassword = [](const QString&) { return std::nullopt; };
+        w.server()->setText(c.address);
+        w.Button1Click();
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings.first().contains(c.warning)) << warnings.first().toStdString();
+            EXPECT_FALSE(warnings.first().contains("geheim"));
+            EXPECT_EQ(started, 0);
+            EXPECT_EQ(Aliases::server("diploma"), before);
+        } else {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+            EXPECT_EQ(started, 1);
+            EXPECT_EQ(Aliases::server("diploma"), c.address);
+        }
+    }
 }

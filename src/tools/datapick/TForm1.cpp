@@ -1,12 +1,16 @@
 #include "TForm1.h"
 
+#include "data/DataSetServer.h"
+#include "platform/Aliases.h"
 #include "platform/DataSets.h"
 #include "platform/SiblingPrograms.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,8 +44,15 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(m_combo, 1);
     row->addWidget(m_ok);
+    m_server = new QLineEdit(bevel);
+    m_server->setObjectName("EditServer");
+    m_server->setPlaceholderText(QStringLiteral("postgresql://benutzer@rechner:5432/datenbank"));
+    m_server->setToolTip(QStringLiteral("Datenbankserver der Tabellen; leer: die Datei im Datenordner"));
+    m_serverBefore = Aliases::server(QStringLiteral("diploma"));
+    m_server->setText(m_serverBefore);
     auto* inner = new QVBoxLayout(bevel);
     inner->addLayout(row);
+    inner->addWidget(m_server);
     inner->addWidget(m_memo, 1);
 
     m_label = new QLabel(this);
@@ -76,10 +87,25 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
         warn(err);
         return false;
     };
+    askPassword = [this](const QString& prompt) -> std::optional<QString> {
+        bool ok = false;
+        const QString pw = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Password, {}, &ok);
+        return ok ? std::optional<QString>(pw) : std::nullopt;
+    };
     connect(m_ok, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
 void TForm1::Button1Click() {
+    // A new server is checked first: it must be reachable and hold a data set.
+    const QString server = m_server->text().trimmed();
+    if (server != m_serverBefore) {
+        QString why;
+        if (!useServerDataSet(server, askPassword, &why)) {
+            warn(why);
+            return;
+        }
+        m_serverBefore = server;
+    }
     QString message;
     if (useDataSet(m_combo->currentIndex(), &message) != UseResult::Switched)
         warn(message);

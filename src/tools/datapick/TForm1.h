@@ -4,9 +4,11 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -22,6 +24,10 @@ public:
     QComboBox* choice() const { return m_combo; }
     QPlainTextEdit* note() const { return m_memo; }
     QLabel* pathLabel() const { return m_label; }
+    // The database server holding the tables (empty: the data folder's own file).
+    QLineEdit* server() const { return m_server; }
+    // Asks for the server's password; replaceable for tests.
+    std::function<std::optional<QString>(const QString&)> askPassword;
     // Starts the main program after "OK"; replaceable for tests.
     std::function<bool()> startMainProgram;
     // Shows a warning; replaceable for tests.
@@ -39,6 +45,8 @@ private:
     QPlainTextEdit* m_memo;
     QLabel* m_label;
     QPushButton* m_ok;
+    QLineEdit* m_server;
+    QString m_serverBefore;
     QString m_noteFile;
 };
 

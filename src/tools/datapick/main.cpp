@@ -1,6 +1,7 @@
 // Chooses the data set the main program opens.
 #include "TForm1.h"
 
+#include "data/DataSetServer.h"
 #include "platform/DataSets.h"
 #include "platform/SiblingPrograms.h"
 
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
     // Without a window no display is needed.
-    const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "use"});
+    const bool windowless = hv::hasAnyOption(argc, argv, {"help", "h", "help-all", "use", "server"});
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("datapick"));
     // The window's caption alone: a display name of its own would be added to
@@ -27,7 +28,22 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("use"), QStringLiteral("Switch to data set NAME without a window."), "NAME"});
     parser.addOption({QStringLiteral("start"), QStringLiteral("With --use: start the main program afterwards.")});
+    parser.addOption(
+        {QStringLiteral("server"),
+         QStringLiteral("Keep the tables on the database server ADDRESS (postgresql://user@host:port/db; the "
+                        "password from ~/.pgpass or PGPASSWORD); an empty ADDRESS: the data folder."),
+         "ADDRESS"});
     parser.process(*app);
+
+    if (parser.isSet("server")) {
+        QString why;
+        if (!hv::useServerDataSet(parser.value("server").trimmed(), {}, &why)) {
+            std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+            return 1;
+        }
+        if (!parser.isSet("use"))
+            return 0;
+    }
 
     if (parser.isSet("use")) {
         const int i = hv::findDataSetChoice(parser.value("use"));
