@@ -5,6 +5,7 @@
 #include "support/TestServer.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QSettings>
 #include <gtest/gtest.h>
 
