@@ -3,6 +3,7 @@
 // the same rows), and the move of a data set onto the server.
 // The server: $HV_BENCH_PG (a base address), else a throwaway local cluster.
 #include "BenchMain.h"
+#include "CatalogueCsv.h"
 #include "data/DataSetMove.h"
 #include "data/ServerConnection.h"
 #include "data/Store.h"
@@ -17,23 +18,12 @@
 #include <benchmark/benchmark.h>
 
 using namespace hv;
+using hvbench::catalogueCsv;
 
 namespace {
 
 QString g_base;
 int g_db = 0;
-
-QString catalogueCsv(int n) {
-    QString out = "BSNR,ARTIKEL,BEZEICHN,PE,PREIS,BSNR2,Nemet,Kpreis,Kpe,Szerb,Grupp,ROMAN,Epreis,Fpreis\n";
-    out.reserve(n * 160);
-    for (int i = 0; i < n; ++i)
-        out += QStringLiteral("X%1,ART-%1,Cikk %1,1,%2,K%1,Artikel %1,0.25,10,Artikal %1,%3,Articol %1,%4,0\n")
-                   .arg(i)
-                   .arg(1.5 + i % 100)
-                   .arg(i % 10)
-                   .arg(1.25 + i % 100);
-    return out;
-}
 
 // A fresh database with the data set's tables.
 QString freshDatabase() {

@@ -1,4 +1,5 @@
 // Opening a data set and loading the catalogue at the scale of a large price list.
+#include "CatalogueCsv.h"
 #include "data/ProgramRoot.h"
 #include "data/Store.h"
 #include "data/TDM.h"
@@ -14,18 +15,7 @@
 #include <functional>
 
 using namespace hv;
-
-static QString catalogueCsv(int n) {
-    QString out = "BSNR,ARTIKEL,BEZEICHN,PE,PREIS,BSNR2,Nemet,Kpreis,Kpe,Szerb,Grupp,ROMAN,Epreis,Fpreis\n";
-    out.reserve(n * 160);
-    for (int i = 0; i < n; ++i)
-        out += QStringLiteral("X%1,ART-%1,Cikk %1,1,%2,K%1,Artikel %1,0.25,10,Artikal %1,%3,Articol %1,%4,0\n")
-                   .arg(i)
-                   .arg(1.5 + i % 100)
-                   .arg(i % 10)
-                   .arg(1.25 + i % 100);
-    return out;
-}
+using hvbench::catalogueCsv;
 
 // Times `load` into a new, empty data set per iteration.
 static void timeLoads(benchmark::State& state, const std::function<LoadResult(Store&)>& load) {

@@ -7,32 +7,18 @@ namespace hv {
 namespace {
 
 // Short builders keep the catalogue readable as a table.
-FieldDef S(const char* name, int size = 20) {
-    return {name, FieldType::String, size};
-}
+FieldDef S(const char* name, int size = 20) { return {name, FieldType::String, size}; }
 FieldDef U(const char* name, int size) {
     FieldDef f = S(name, size);
     f.upperCase = true;
     return f;
 }
-FieldDef I(const char* name) {
-    return {name, FieldType::Integer};
-}
-FieldDef SI(const char* name) {
-    return {name, FieldType::Smallint};
-}
-FieldDef F(const char* name) {
-    return {name, FieldType::Float};
-}
-FieldDef B(const char* name) {
-    return {name, FieldType::Boolean};
-}
-FieldDef D(const char* name) {
-    return {name, FieldType::Date};
-}
-FieldDef A(const char* name) {
-    return {name, FieldType::AutoInc};
-}
+FieldDef I(const char* name) { return {name, FieldType::Integer}; }
+FieldDef SI(const char* name) { return {name, FieldType::Smallint}; }
+FieldDef F(const char* name) { return {name, FieldType::Float}; }
+FieldDef B(const char* name) { return {name, FieldType::Boolean}; }
+FieldDef D(const char* name) { return {name, FieldType::Date}; }
+FieldDef A(const char* name) { return {name, FieldType::AutoInc}; }
 
 FieldDef req(FieldDef f) {
     f.required = true;
@@ -51,16 +37,10 @@ FieldDef disp(FieldDef f, const char* mask) {
     return f;
 }
 // A discount percentage of the settings row: required, default 0, at most 100.
-FieldDef pct(const char* name) {
-    return max(def(req(F(name)), 0.0), 100);
-}
+FieldDef pct(const char* name) { return max(def(req(F(name)), 0.0), 100); }
 
-IndexDef key(const char* name, QStringList fields) {
-    return {name, std::move(fields), true, false};
-}
-IndexDef idx(const char* name, QStringList fields, bool ci = false) {
-    return {name, std::move(fields), false, ci};
-}
+IndexDef key(const char* name, QStringList fields) { return {name, std::move(fields), true, false}; }
+IndexDef idx(const char* name, QStringList fields, bool ci = false) { return {name, std::move(fields), false, ci}; }
 
 TableDef T(const char* file, const char* sql, QList<FieldDef> fields, QList<IndexDef> indexes = {},
            QStringList orderBy = {}, bool exclusive = false) {
@@ -76,9 +56,9 @@ TableDef T(const char* file, const char* sql, QList<FieldDef> fields, QList<Inde
 }
 
 QList<FieldDef> arlistaFields() {
-    return {U("BSNR", 15),  U("ARTIKEL", 20), S("BEZEICHN", 50), I("PE"),    F("PREIS"),
-            U("BSNR2", 15), S("Nemet", 50),   F("Kpreis"),       I("Kpe"),   S("Szerb", 50),
-            I("Grupp"),     S("ROMAN", 50),   F("Epreis"),       F("Fpreis")};
+    return {U("BSNR", 15), U("ARTIKEL", 20), S("BEZEICHN", 50), I("PE"),      F("PREIS"),
+            U("BSNR2", 15), S("Nemet", 50),  F("Kpreis"),       I("Kpe"),     S("Szerb", 50),
+            I("Grupp"),     S("ROMAN", 50),  F("Epreis"),       F("Fpreis")};
 }
 
 QList<FieldDef> rabatFields() {
@@ -90,17 +70,13 @@ QList<FieldDef> modulFields() {
             I("Szinkod"),          I("Nyitaskod"),     I("Mennyiseg"), S("TSBSNR", 15)};
 }
 
-QList<FieldDef> modulnevFields() {
-    return {S("Modulkod", 7), S("Modulnev", 40), S("ModulnevD", 40)};
-}
+QList<FieldDef> modulnevFields() { return {S("Modulkod", 7), S("Modulnev", 40), S("ModulnevD", 40)}; }
 
-QList<FieldDef> garnituraFields() {
-    return {I("Garkod"), S("Modulkod", 7), I("Meretkod"), I("Darab"), I("Getriebe")};
-}
+QList<FieldDef> garnituraFields() { return {I("Garkod"), S("Modulkod", 7), I("Meretkod"), I("Darab"), I("Getriebe")}; }
 
 QList<FieldDef> tipusFields() {
-    return {I("Sorsz"), I("Tipuskod"), S("Megnevezes", 30), I("Szmin"),     I("Szmax"),
-            I("Mmin"),  I("Mmax"),     S("Nemet", 30),      S("Szerb", 30), max(def(req(I("Rudzar")), 2), 3)};
+    return {I("Sorsz"), I("Tipuskod"), S("Megnevezes", 30), I("Szmin"),    I("Szmax"), I("Mmin"), I("Mmax"),
+            S("Nemet", 30), S("Szerb", 30), max(def(req(I("Rudzar")), 2), 3)};
 }
 
 QList<TableDef> buildCatalogue() {
@@ -112,13 +88,13 @@ QList<TableDef> buildCatalogue() {
            {key("PG", {"PG"})}, {"PG"});
     c << T("csoport1.db", "csoport1", {I("PG"), S("Neve", 20), S("ALIAS", 3), I("WG")});
     c << T("modul.DB", "modul", modulFields(), {idx("Modulkod", {"Modulkod"})}, {"Modulkod"});
-    c << T("modulnev.db", "modulnev", modulnevFields(), {key("Modulkod", {"Modulkod"}), idx("Modulnev", {"Modulnev"})},
-           {"Modulnev"});
+    c << T("modulnev.db", "modulnev", modulnevFields(),
+           {key("Modulkod", {"Modulkod"}), idx("Modulnev", {"Modulnev"})}, {"Modulnev"});
     c << T("garnitura.DB", "garnitura", garnituraFields(), {idx("Garkod", {"Garkod"})}, {"Garkod"}, true);
     c << T("tipus.DB", "tipus", tipusFields(), {idx("nev", {"Megnevezes"}, true)}, {}, true);
     c << T("szinnev.DB", "szinnev", {I("Szinkod"), S("Szinnev", 20)}, {key("Szinkod", {"Szinkod"})}, {"Szinkod"});
-    c << T("nyitasirany.DB", "nyitasirany", {I("Nyitaskod"), S("Megnevezes", 20)}, {key("Nyitaskod", {"Nyitaskod"})},
-           {"Nyitaskod"});
+    c << T("nyitasirany.DB", "nyitasirany", {I("Nyitaskod"), S("Megnevezes", 20)},
+           {key("Nyitaskod", {"Nyitaskod"})}, {"Nyitaskod"});
     c << T("tarolo.DB", "tarolo",
            {I("Kod"),
             S("Nev", 7),
@@ -174,8 +150,8 @@ QList<TableDef> buildCatalogue() {
     c << T("control.db", "control", {S("BSNR", 15), S("BSNR2", 15)}, {}, {}, true);
     c << T("keszlet.DB", "keszlet", {S("Bsnr", 15), I("Darab")}, {idx("Bsnr", {"Bsnr"})}, {"Bsnr"}, true);
     c << T("naplo.db", "naplo",
-           {S("Tpus", 50), I("Szel"), I("Mag"), I("ERab"), I("Darab"), S("Anyag", 30), S("Pant", 30), S("Eckband", 10),
-            S("Szin", 20), S("Nyitas", 20), S("Profil", 30), S("Ts", 5), S("Rzar", 30)},
+           {S("Tpus", 50), I("Szel"), I("Mag"), I("ERab"), I("Darab"), S("Anyag", 30), S("Pant", 30),
+            S("Eckband", 10), S("Szin", 20), S("Nyitas", 20), S("Profil", 30), S("Ts", 5), S("Rzar", 30)},
            {}, {}, true);
     c << T("Import.DB", "import",
            {req(U("Bsnr", 15)), req(U("bsnr2", 15)), U("artikel", 25), S("Megnevezes", 50), SI("rabatt"), SI("pe"),
@@ -245,20 +221,13 @@ const IndexDef* TableDef::uniqueKey() const {
 
 QString fieldTypeName(FieldType t) {
     switch (t) {
-    case FieldType::String:
-        return "String";
-    case FieldType::Integer:
-        return "Integer";
-    case FieldType::Smallint:
-        return "Smallint";
-    case FieldType::Float:
-        return "Float";
-    case FieldType::Boolean:
-        return "Boolean";
-    case FieldType::Date:
-        return "Date";
-    case FieldType::AutoInc:
-        return "AutoInc";
+    case FieldType::String: return "String";
+    case FieldType::Integer: return "Integer";
+    case FieldType::Smallint: return "Smallint";
+    case FieldType::Float: return "Float";
+    case FieldType::Boolean: return "Boolean";
+    case FieldType::Date: return "Date";
+    case FieldType::AutoInc: return "AutoInc";
     }
     return {};
 }
