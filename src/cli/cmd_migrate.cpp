@@ -16,7 +16,7 @@ namespace {
 int run(Context& ctx, const Args& a) {
     const QString to = a.value("to").trimmed();
     if (!a.positional().isEmpty() || to.isEmpty())
-        return Usage;
+        return ctx.usage(QStringLiteral("--to nennt das Ziel: eine Serveradresse oder \"sqlite\""));
     QString error;
     const auto folders = deriveProgramFolders(&error);
     if (!folders)
@@ -71,7 +71,8 @@ int run(Context& ctx, const Args& a) {
 Registrar reg({"migrate",
                "migrate --to postgresql://USER@HOST:PORT/DB | --to sqlite [--use] [--json]  (the data set into an "
                "empty server database or into the data folder; --use switches the alias to it)",
-               {"to"},
+               {{"to", "ADDRESS", "postgresql://USER@HOST:PORT/DB (an empty database), or \"sqlite\""},
+                {"use", {}, "then keep the data set there (SERVER= of the alias \"diploma\")"}},
                run});
 
 } // namespace
