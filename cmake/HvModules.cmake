@@ -1,3 +1,18 @@
+# The Qt headers nearly every file includes, precompiled once per library
+# (HV_PRECOMPILED_HEADERS); window libraries also get the widgets.
+function(hv_precompiled_headers target)
+  if(NOT HV_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QDir> <QFile> <QFileInfo>
+              <QDateTime> <QJsonObject> <QJsonArray> <functional> <memory> <optional> <vector>)
+  if(target MATCHES "gui$|^hv_ui$")
+    list(APPEND headers <QWidget> <QDialog> <QPushButton> <QLabel> <QLineEdit> <QTableView> <QHeaderView>
+         <QBoxLayout> <QGroupBox> <QComboBox> <QApplication>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # Each source folder is one static library; its files are picked up by glob so
 # that adding a file needs no edit here.
 function(hv_module name dir)
@@ -14,6 +29,7 @@ function(hv_module name dir)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    hv_precompiled_headers(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
