@@ -8,7 +8,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libsqlite3-dev libsqlitecpp-dev zlib1g-dev
        libfreexl-dev libsodium-dev libpq-dev python3 fontconfig fonts-dejavu-core bash coreutils)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-openpyxl qt6-translations-l10n
-       qt6-qpa-plugins xdg-utils postgresql)
+       qt6-qpa-plugins xdg-utils sensible-utils postgresql)
 . "$(dirname "$0")/install-missing.sh"
 if [ "${1:-}" = "--build" ]; then
     install_missing "${build[@]}"
