@@ -1,6 +1,7 @@
 #pragma once
 
 // A catalogue of `n` generated articles as the CSV "load arlista" reads.
+#include <QFile>
 #include <QString>
 
 namespace hvbench {
@@ -15,6 +16,12 @@ inline QString catalogueCsv(int n) {
                    .arg(i % 10)
                    .arg(1.25 + i % 100);
     return out;
+}
+
+// The same catalogue written to `path`, as the tool reads it from a file; false when it cannot be written.
+inline bool writeCatalogueCsv(const QString& path, int n) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(catalogueCsv(n).toUtf8()) >= 0;
 }
 
 } // namespace hvbench

@@ -19,6 +19,7 @@
 
 using namespace hv;
 using hvbench::catalogueCsv;
+using hvbench::writeCatalogueCsv;
 
 namespace {
 
@@ -59,12 +60,10 @@ BENCHMARK(BM_ServerLoadCatalogueCsv)->Arg(100000)->Unit(benchmark::kMillisecond)
 void BM_PsqlCopyCatalogueCsv(benchmark::State& state) {
     QTemporaryDir files;
     const QString path = files.filePath("arlista.csv");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(catalogueCsv(int(state.range(0))).toUtf8()) < 0) {
+    if (!writeCatalogueCsv(path, int(state.range(0)))) {
         state.SkipWithError("cannot write the file");
         return;
     }
-    f.close();
     const QString cols = "\"BSNR\",\"ARTIKEL\",\"BEZEICHN\",\"PE\",\"PREIS\",\"BSNR2\",\"Nemet\",\"Kpreis\",\"Kpe\","
                          "\"Szerb\",\"Grupp\",\"ROMAN\",\"Epreis\",\"Fpreis\"";
     for (auto _ : state) {

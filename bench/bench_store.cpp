@@ -16,6 +16,7 @@
 
 using namespace hv;
 using hvbench::catalogueCsv;
+using hvbench::writeCatalogueCsv;
 
 // Times `load` into a new, empty data set per iteration.
 static void timeLoads(benchmark::State& state, const std::function<LoadResult(Store&)>& load) {
@@ -43,12 +44,9 @@ BENCHMARK(BM_LoadCatalogueCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 static void BM_LoadCatalogueCsvFile(benchmark::State& state) {
     QTemporaryDir files;
     const QString path = files.filePath("arlista.csv");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(catalogueCsv(int(state.range(0))).toUtf8()) < 0) {
-            state.SkipWithError("cannot write the file");
-            return;
-        }
+    if (!writeCatalogueCsv(path, int(state.range(0)))) {
+        state.SkipWithError("cannot write the file");
+        return;
     }
     timeLoads(state, [&](Store& s) { return loadCsv(s, "arlista", path, false); });
 }

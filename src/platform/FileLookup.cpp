@@ -1,12 +1,14 @@
 #include "platform/FileLookup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace hv {
 
 QString findFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    if (dir.exists(name))
+    // a folder of that name is no file
+    if (QFileInfo(dir.filePath(name)).isFile())
         return dir.filePath(name);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& e : entries)

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/Workbook.h"
 
 #include "platform/ConfigPaths.h"
+#include "platform/FileLookup.h"
 #include "platform/InputFile.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/ReadProblem.h"
@@ -254,23 +255,13 @@ QString stripWorkbookSuffix(const QString& stem) {
     return stem;
 }
 
-QString findIgnoringCase(const QDir& dir, const QString& name) {
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
-}
-
 } // namespace
 
 QString resolveWorkbookPath(const QString& folder, const QString& stem) {
     const QFileInfo base(joinPath(folder, stripWorkbookSuffix(stem)));
     const QDir dir = base.dir();
     for (const auto* ext : {".xlsx", ".xls"}) {
-        const QString found = findIgnoringCase(dir, base.fileName() + QLatin1String(ext));
+        const QString found = findFileNoCase(dir.path(), base.fileName() + QLatin1String(ext));
         if (!found.isEmpty())
             return found;
     }
